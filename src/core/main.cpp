@@ -1,0 +1,9 @@
+// Entry point.
+
+#include "core/Log.h"
+
+int main()
+{
+    democore::logLine("vella");
+    return 0;
+}

@@ -1,0 +1,175 @@
+// File helpers: reading and writing text files, listing directories.
+
+#include "script/FileUtils.h"
+
+#include "core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace democore {
+
+std::string toLowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool readLines(const std::string& path, std::vector<std::string>& lines, bool lowercase)
+{
+    std::ifstream file(resolvePathIgnoringCase(path));
+    if (!file) {
+        logLine("Could not open file " + path + "for reading");
+        return false;
+    }
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(lowercase ? toLowerAscii(line) : line);
+    }
+    return true;
+}
+
+bool readFileBytes(const std::string& path, std::string& bytes)
+{
+    std::ifstream file(resolvePathIgnoringCase(path), std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    bytes = content.str();
+    return true;
+}
+
+bool writeLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::out | std::ios::trunc);
+        if (!file)
+            return false;
+        for (const std::string& line : lines)
+            file << line << '\n';
+        file.flush();
+        if (!file) {
+            file.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void splitWords(const std::string& text, std::vector<std::string>& words)
+{
+    static const char* const blanks = " \t\r\n\v\f";
+    std::string::size_type start = text.find_first_not_of(blanks);
+    while (start != std::string::npos) {
+        std::string::size_type end = text.find_first_of(blanks, start);
+        words.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? end : text.find_first_not_of(blanks, end);
+    }
+}
+
+bool matchesPattern(const std::string& text, const std::string& pattern)
+{
+    // Iterative wildcard match with one backtrack point for the latest '*'.
+    const std::string name = toLowerAscii(text);
+    const std::string wanted = toLowerAscii(pattern);
+    std::size_t n = 0, p = 0, starAt = std::string::npos, resumeAt = 0;
+    while (n < name.size()) {
+        if (p < wanted.size() && (wanted[p] == '?' || wanted[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < wanted.size() && wanted[p] == '*') {
+            starAt = p++;
+            resumeAt = n;
+        } else if (starAt != std::string::npos) {
+            p = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < wanted.size() && wanted[p] == '*')
+        ++p;
+    return p == wanted.size();
+}
+
+void listDirectory(const std::string& directory, std::vector<std::string>& names, bool appendStar)
+{
+    names.clear();
+    std::string folder = directory;
+    std::string pattern = "*";
+    if (!appendStar) {
+        const std::string::size_type slash = directory.find_last_of('/');
+        folder = slash == std::string::npos ? "." : directory.substr(0, slash + 1);
+        pattern = slash == std::string::npos ? directory : directory.substr(slash + 1);
+    }
+    std::error_code error;
+    fs::directory_iterator entries(resolvePathIgnoringCase(folder.empty() ? "." : folder), error);
+    if (error)
+        return;
+    for (const fs::directory_entry& entry : entries) {
+        if (entry.is_directory(error))
+            continue;
+        const std::string name = entry.path().filename().string();
+        if (matchesPattern(name, pattern))
+            names.push_back(toLowerAscii(name));
+    }
+    std::sort(names.begin(), names.end());
+}
+
+void eraseAll(std::string& text, char character)
+{
+    text.erase(std::remove(text.begin(), text.end(), character), text.end());
+}
+
+std::string resolvePathIgnoringCase(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || fs::exists(path, error))
+        return path;
+
+    fs::path resolved = path[0] == '/' ? fs::path("/") : fs::path();
+    for (const fs::path& part : fs::path(path).relative_path()) {
+        const std::string wanted = part.string();
+        if (wanted.empty() || wanted == "." || wanted == "..") {
+            resolved /= part;
+            continue;
+        }
+        fs::path candidate = resolved / part;
+        if (!fs::exists(candidate, error)) {
+            fs::directory_iterator entries(resolved.empty() ? fs::path(".") : resolved, error);
+            if (error)
+                return path;
+            bool found = false;
+            for (const fs::directory_entry& entry : entries) {
+                if (toLowerAscii(entry.path().filename().string()) == toLowerAscii(wanted)) {
+                    candidate = resolved / entry.path().filename();
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                return path;
+        }
+        resolved = candidate;
+    }
+    return resolved.string();
+}
+
+}  // namespace democore

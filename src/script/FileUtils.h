@@ -1,0 +1,48 @@
+#pragma once
+// Small file helpers shared by the loaders: whole-file line reading and
+// writing, word splitting, sorted directory listings and case-insensitive
+// path lookup (names come lowercased from listings and scripts).
+
+#include <string>
+#include <vector>
+
+namespace democore {
+
+// Every line of a text file, line ends (LF or CRLF) removed, empty lines kept;
+// A-Z lowercased when asked. Logs "Could not open file <path>for reading" and
+// returns false when the file cannot be opened.
+bool readLines(const std::string& path, std::vector<std::string>& lines, bool lowercase);
+
+// The whole file as bytes; false when it cannot be opened.
+bool readFileBytes(const std::string& path, std::string& bytes);
+
+// Writes each line followed by a line feed. The text goes to a temporary file
+// beside the target that is then renamed over it, so a failed or interrupted
+// write never leaves a truncated file behind.
+bool writeLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Appends the blank-separated words of a text (blank, tab, CR, LF, VT, FF).
+void splitWords(const std::string& text, std::vector<std::string>& words);
+
+// Empties the list, then appends the lowercased name of every entry that is
+// not a directory. With appendStar the text is a directory ("data/graphics/")
+// and every file matches; otherwise its last part is a pattern with * and ?
+// ("data/shaders/*.vs"), matched without regard to case. Sorted by name.
+void listDirectory(const std::string& directory, std::vector<std::string>& names, bool appendStar);
+
+// Removes every occurrence of a character.
+void eraseAll(std::string& text, char character);
+
+// A-Z to a-z.
+std::string toLowerAscii(std::string text);
+
+// The path of an existing file whose name matches the given one without regard
+// to case, folder by folder; the path unchanged when it exists as given or
+// when nothing matches.
+std::string resolvePathIgnoringCase(const std::string& path);
+
+// True when the text matches a pattern of *, ? and literal characters,
+// compared without regard to case.
+bool matchesPattern(const std::string& text, const std::string& pattern);
+
+}  // namespace democore

@@ -1,0 +1,111 @@
+#include "script/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace democore;
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("vella_fileutils_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Data" / "Graphics");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+    fs::path root;
+};
+
+}  // namespace
+
+TEST_F(FileUtilsTest, ReadLinesKeepsEmptyLinesAndStripsLineEnds)
+{
+    write(root / "a.txt", "One\r\n\r\nTwo Words\nlast");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(readLines((root / "a.txt").string(), lines, false));
+    EXPECT_EQ(lines, (std::vector<std::string>{"One", "", "Two Words", "last"}));
+
+    lines.clear();
+    ASSERT_TRUE(readLines((root / "a.txt").string(), lines, true));
+    EXPECT_EQ(lines[2], "two words");
+    EXPECT_FALSE(readLines((root / "missing.txt").string(), lines, false));
+}
+
+TEST_F(FileUtilsTest, WriteLinesRoundTripsAndLeavesNoTemporary)
+{
+    const std::string path = (root / "out.txt").string();
+    ASSERT_TRUE(writeLines(path, {"a", "", "b c"}));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(readLines(path, lines, false));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "", "b c"}));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(writeLines((root / "no" / "such" / "dir.txt").string(), {"x"}));
+}
+
+TEST(FileUtils, SplitWordsAndEraseAll)
+{
+    std::vector<std::string> words{"kept"};
+    splitWords("  float \t speed\r=  1.5 ", words);
+    EXPECT_EQ(words, (std::vector<std::string>{"kept", "float", "speed", "=", "1.5"}));
+
+    std::string text = "a;b;;c;";
+    eraseAll(text, ';');
+    EXPECT_EQ(text, "abc");
+}
+
+TEST(FileUtils, PatternsMatchWithoutCase)
+{
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"glow.vs", "*.vs", true},     {"GLOW.VS", "*.vs", true},     {"glow.fs", "*.vs", false},
+        {"a.vs.bak", "*.vs", false},   {"x", "*", true},              {"", "*", true},
+        {"ab", "a?", true},            {"abc", "a?", false},          {"aXbYc", "a*b*c", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(matchesPattern(c.text, c.pattern), c.matches) << c.text << " ~ " << c.pattern;
+}
+
+TEST_F(FileUtilsTest, ListingIsSortedLowercasedAndSkipsFolders)
+{
+    const fs::path graphics = root / "Data" / "Graphics";
+    write(graphics / "Zebra.PNG", "z");
+    write(graphics / "apple.jpg", "a");
+    write(graphics / "Mango.png", "m");
+    fs::create_directory(graphics / "sub.png");
+
+    std::vector<std::string> names{"stale"};
+    listDirectory((root / "data" / "graphics").string() + "/", names, true);
+    EXPECT_EQ(names, (std::vector<std::string>{"apple.jpg", "mango.png", "zebra.png"}));
+
+    listDirectory((root / "Data" / "Graphics").string() + "/*.png", names, false);
+    EXPECT_EQ(names, (std::vector<std::string>{"mango.png", "zebra.png"}));
+
+    listDirectory((root / "nowhere").string() + "/", names, true);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(FileUtilsTest, LowercasedNamesStillOpenTheRealFile)
+{
+    write(root / "Data" / "Graphics" / "Tailue.PNG", "pixels");
+    const std::string lowered = (root / "data" / "graphics" / "tailue.png").string();
+    EXPECT_EQ(resolvePathIgnoringCase(lowered), (root / "Data" / "Graphics" / "Tailue.PNG").string());
+
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(lowered, bytes));
+    EXPECT_EQ(bytes, "pixels");
+
+    const std::string missing = (root / "data" / "nothing.png").string();
+    EXPECT_EQ(resolvePathIgnoringCase(missing), missing);
+}
