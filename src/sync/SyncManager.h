@@ -1,0 +1,60 @@
+#pragma once
+// The process-wide owner of beats, trigger lists and events, looked up by name.
+// A lookup never yields null: a name without a record gets a record that
+// behaves as empty (a beat at 0 bpm, a list without triggers, an event that
+// never starts), and a missing trigger list or event is logged once per name.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sync/Beat.h"
+#include "sync/Event.h"
+#include "sync/TriggerList.h"
+
+namespace democore {
+
+class SyncManager {
+public:
+    // Empties beats, trigger lists and events (and forgets reported misses).
+    void clear();
+
+    // Store under the name, replacing a record of that name. addBeat also
+    // resets the beat's running state.
+    void addBeat(const std::string& name, std::unique_ptr<Beat> beat);
+    void addTriggers(const std::string& name, std::unique_ptr<TriggerList> list);
+    void addEvent(const std::string& name, std::unique_ptr<Event> event);
+
+    // Never null (see above). getBeat logs nothing on a miss; getTriggers and
+    // getEvent log "Cannot find triggers <name>!" / "Cannot find event <name>!"
+    // the first time a name is missed.
+    Beat* getBeat(const std::string& name);
+    TriggerList* getTriggers(const std::string& name);
+    Event* getEvent(const std::string& name);
+
+    // All registered events and trigger lists, in name order.
+    std::vector<Event*> getEvents() const;
+    std::vector<TriggerList*> getTriggerLists() const;
+
+    // Once per frame after the clock advanced: every beat takes the present
+    // demo time. The time-taking form is the same without the clock.
+    void updateBeats();
+    void updateBeats(int timeMs);
+    // End of the demo update: no beat reports a new beat any more.
+    void clearBeatFlags();
+
+private:
+    std::map<std::string, std::unique_ptr<Beat>> m_beats;
+    std::map<std::string, std::unique_ptr<TriggerList>> m_triggers;
+    std::map<std::string, std::unique_ptr<Event>> m_events;
+    // Empty stand-ins handed out for names that have no record.
+    std::map<std::string, std::unique_ptr<Beat>> m_missingBeats;
+    std::map<std::string, std::unique_ptr<TriggerList>> m_missingTriggers;
+    std::map<std::string, std::unique_ptr<Event>> m_missingEvents;
+};
+
+// The single SyncManager, created empty on first use.
+SyncManager& getSyncManager();
+
+}  // namespace democore
