@@ -1,0 +1,200 @@
+// Bitmap font: BMFont text descriptor parsing, text width with kerning, and
+// drawing one textured quad per character.
+
+#include "render/Font.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include "core/Log.h"
+#include "render/FontManager.h"
+#include "script/FileUtils.h"
+
+namespace democore {
+
+namespace {
+
+// Glyph codes are byte values: text is drawn byte by byte.
+constexpr int kMaxGlyphCode = 255;
+
+int tokenValue(const std::vector<std::string>& tokens, size_t index) {
+    return FontManager::parseNumberToken(tokens[index]);
+}
+
+}  // namespace
+
+Font::Font(const std::string& name, const std::string& textureName) : m_name(name), m_textureName(textureName) {}
+
+void Font::parseDescriptor(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        lines.push_back(toLowerAscii(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    parseDescriptor(lines);
+}
+
+void Font::parseDescriptor(const std::vector<std::string>& lines) {
+    int scaleW = 256;
+    int scaleH = 256;
+    std::vector<std::string> tokens;
+    for (const std::string& rawLine : lines) {
+        const std::string line = toLowerAscii(rawLine);
+        tokens.clear();
+        splitWords(line, tokens);
+        if (tokens.empty()) {
+            continue;
+        }
+        const std::string& kind = tokens[0];
+        if (kind == "common") {
+            if (tokens.size() < 5) {
+                logLine("  font " + m_name + ": short common line skipped");
+                continue;
+            }
+            m_base = tokenValue(tokens, 2);
+            const int width = tokenValue(tokens, 3);
+            const int height = tokenValue(tokens, 4);
+            // A page size of zero or less would divide by zero in the texture
+            // rectangles; keep the previous size instead.
+            if (width > 0 && height > 0) {
+                scaleW = width;
+                scaleH = height;
+            } else {
+                logLine("  font " + m_name + ": bad page size ignored");
+            }
+            logLine("  font dimensions: " + std::to_string(scaleW) + "x" + std::to_string(scaleH));
+        } else if (kind == "chars") {
+            if (tokens.size() >= 2) {
+                logLine("  font has " + std::to_string(tokenValue(tokens, 1)) + " chars\n");
+            }
+        } else if (kind == "kernings") {
+            if (tokens.size() >= 2) {
+                logLine("  font has " + std::to_string(tokenValue(tokens, 1)) + " kerning pairs\n");
+            }
+        } else if (kind == "kerning") {
+            if (tokens.size() < 4) {
+                logLine("  font " + m_name + ": short kerning line skipped");
+                continue;
+            }
+            const int first = tokenValue(tokens, 1);
+            const int second = tokenValue(tokens, 2);
+            const int amount = tokenValue(tokens, 3);
+            auto glyph = m_glyphs.find(first);
+            if (glyph != m_glyphs.end()) {
+                glyph->second.kerning[second] = amount;
+            }
+        } else if (kind == "char") {
+            // id..xadvance are needed; page and chnl default to 0.
+            if (tokens.size() < 9) {
+                logLine("  font " + m_name + ": short char line skipped");
+                continue;
+            }
+            Glyph glyph;
+            glyph.id = tokenValue(tokens, 1);
+            glyph.x = tokenValue(tokens, 2);
+            glyph.y = tokenValue(tokens, 3);
+            glyph.width = tokenValue(tokens, 4);
+            glyph.height = tokenValue(tokens, 5);
+            glyph.xoffset = tokenValue(tokens, 6);
+            glyph.yoffset = tokenValue(tokens, 7);
+            glyph.xadvance = tokenValue(tokens, 8);
+            glyph.page = tokens.size() > 9 ? tokenValue(tokens, 9) : 0;
+            glyph.chnl = tokens.size() > 10 ? tokenValue(tokens, 10) : 0;
+            if (glyph.id < 0 || glyph.id > kMaxGlyphCode) {
+                logLine("  font " + m_name + ": character code " + std::to_string(glyph.id) + " outside 0..255 skipped");
+                continue;
+            }
+            if (glyph.width < 0 || glyph.height < 0) {
+                logLine("  font " + m_name + ": character " + std::to_string(glyph.id) + " with negative size skipped");
+                continue;
+            }
+            glyph.uMin = static_cast<float>(glyph.x) / static_cast<float>(scaleW);
+            glyph.vMin = static_cast<float>(glyph.y) / static_cast<float>(scaleH);
+            glyph.uMax = glyph.uMin + static_cast<float>(glyph.width) / static_cast<float>(scaleW);
+            glyph.vMax = glyph.vMin + static_cast<float>(glyph.height) / static_cast<float>(scaleH);
+            m_glyphs[glyph.id] = glyph;
+        }
+    }
+}
+
+const Glyph* Font::getGlyph(int code) const {
+    auto found = m_glyphs.find(code);
+    return found == m_glyphs.end() ? nullptr : &found->second;
+}
+
+float Font::getHeight() const {
+    return m_scale * static_cast<float>(m_base);
+}
+
+int Font::kerningAfter(const Glyph& glyph, const std::string& text, size_t index) const {
+    if (index + 1 >= text.size() || glyph.kerning.empty()) {
+        return 0;
+    }
+    auto pair = glyph.kerning.find(static_cast<unsigned char>(text[index + 1]));
+    return pair == glyph.kerning.end() ? 0 : pair->second;
+}
+
+float Font::getTextWidth(const std::string& text) const {
+    int width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph* glyph = getGlyph(static_cast<unsigned char>(text[i]));
+        if (glyph) {
+            width += glyph->xadvance + kerningAfter(*glyph, text, i);
+        }
+    }
+    return m_scale * static_cast<float>(width);
+}
+
+void Font::drawText(float x, float y, const std::string& text, float size, int flags, bool screenSpace) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    (void)screenSpace;
+
+    const float width = getTextWidth(text);
+    const float height = getHeight();
+    if (flags & TEXT_RIGHT) {
+        x -= width;
+    }
+    if (flags & TEXT_BOTTOM) {
+        y -= height;
+    }
+    if (flags & TEXT_CENTER_X) {
+        x -= width * 0.5f;
+    }
+    if (flags & TEXT_CENTER_Y) {
+        y -= height * 0.5f;
+    }
+
+    size *= m_scale;
+    glBegin(GL_QUADS);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph* glyph = getGlyph(static_cast<unsigned char>(text[i]));
+        if (!glyph) {
+            continue;
+        }
+        const float left = x + static_cast<float>(glyph->xoffset) * size;
+        const float right = x + static_cast<float>(glyph->xoffset + glyph->width) * size;
+        const float top = y + static_cast<float>(glyph->yoffset) * size;
+        const float bottom = y + static_cast<float>(glyph->yoffset + glyph->height) * size;
+        glTexCoord2f(glyph->uMin, glyph->vMin);
+        glVertex2f(left, top);
+        glTexCoord2f(glyph->uMax, glyph->vMin);
+        glVertex2f(right, top);
+        glTexCoord2f(glyph->uMax, glyph->vMax);
+        glVertex2f(right, bottom);
+        glTexCoord2f(glyph->uMin, glyph->vMax);
+        glVertex2f(left, bottom);
+        x += static_cast<float>(glyph->xadvance + kerningAfter(*glyph, text, i)) * size;
+    }
+    glEnd();
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_TEXTURE_2D);
+}
+
+}  // namespace democore

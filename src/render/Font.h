@@ -1,0 +1,77 @@
+#pragma once
+// A bitmap font read from a BMFont text descriptor: glyph rectangles on one
+// texture page (looked up by name in the texture manager) and kerning pairs.
+// Text is drawn as one textured quad per character.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace democore {
+
+// Alignment bits of Font::drawText; several may be combined.
+enum TextAlign {
+    TEXT_LEFT = 2,       // no shift
+    TEXT_RIGHT = 4,      // x -= text width
+    TEXT_TOP = 8,        // no shift
+    TEXT_BOTTOM = 16,    // y -= height
+    TEXT_CENTER_X = 32,  // x -= text width / 2
+    TEXT_CENTER_Y = 64,  // y -= height / 2
+};
+
+struct Glyph {
+    int id = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int xoffset = 0;
+    int yoffset = 0;
+    int xadvance = 0;
+    int page = 0;
+    int chnl = 0;
+    std::map<int, int> kerning;  // following character code -> amount
+    float uMin = 0.0f;
+    float vMin = 0.0f;
+    float uMax = 0.0f;
+    float vMax = 0.0f;
+};
+
+class Font {
+public:
+    Font(const std::string& name, const std::string& textureName);
+
+    // Reads a descriptor from text (lowercased line by line). Character codes
+    // outside 0..255 and glyphs with negative sizes are skipped with a log line.
+    void parseDescriptor(const std::string& text);
+    void parseDescriptor(const std::vector<std::string>& lines);
+
+    void setScale(float scale) { m_scale = scale; }
+    float getScale() const { return m_scale; }
+    // scale x base
+    float getHeight() const;
+    // scale x sum of (xadvance + kerning with the next character); characters
+    // without a glyph add nothing.
+    float getTextWidth(const std::string& text) const;
+
+    // Draws the text with the current GL colour as tint. With screenSpace the
+    // coordinates are window pixels, origin top left. Leaves depth testing off.
+    void drawText(float x, float y, const std::string& text, float size, int flags, bool screenSpace);
+
+    const Glyph* getGlyph(int code) const;
+    int getBase() const { return m_base; }
+    int getGlyphCount() const { return static_cast<int>(m_glyphs.size()); }
+    const std::string& getName() const { return m_name; }
+    const std::string& getTextureName() const { return m_textureName; }
+
+private:
+    int kerningAfter(const Glyph& glyph, const std::string& text, size_t index) const;
+
+    int m_base = 0;
+    float m_scale = 1.0f;
+    std::string m_name;
+    std::string m_textureName;
+    std::map<int, Glyph> m_glyphs;
+};
+
+}  // namespace democore

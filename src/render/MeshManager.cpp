@@ -1,0 +1,81 @@
+// Registry of meshes, materials and per-mesh script options by name, and the
+// start-up scan of the mesh directory.
+
+#include "render/MeshManager.h"
+
+#include <vector>
+
+#include "core/Log.h"
+#include "render/Mesh.h"
+#include "render/ObjLoader.h"
+#include "script/FileUtils.h"
+
+namespace democore {
+
+MeshManager::MeshManager() = default;
+MeshManager::~MeshManager() = default;
+
+void MeshManager::loadMeshes(const std::string& directory) {
+    std::vector<std::string> names;
+    listDirectory(directory, names, true);
+    for (const std::string& name : names) {
+        const std::string extension = name.size() >= 3 ? name.substr(name.size() - 3) : std::string();
+        if (extension == "obj") {
+            m_meshes[name] = loadObj(directory + name);
+        } else if (extension == "msh") {
+            m_meshes[name] = nullptr;  // a format without a reader: the name is known, the mesh is not
+        } else {
+            logLine("non-mesh or material file " + name + " found in graphics directory!");
+        }
+    }
+}
+
+Mesh* MeshManager::getMesh(const std::string& name) {
+    auto found = m_meshes.find(name);
+    if (found == m_meshes.end() || !found->second) {
+        logLine("Cannot find mesh " + name + "!");
+        return nullptr;
+    }
+    return found->second.get();
+}
+
+Material* MeshManager::getMaterial(const std::string& name) {
+    auto found = m_materials.find(name);
+    if (found == m_materials.end()) {
+        logLine("Cannot find material " + name + "!");
+        return nullptr;
+    }
+    return &found->second;
+}
+
+const MeshParameters* MeshManager::getMeshParameters(const std::string& name) const {
+    auto found = m_parameters.find(name);
+    return found == m_parameters.end() ? nullptr : &found->second;
+}
+
+void MeshManager::addMaterial(const std::string& name, const Material& material) {
+    m_materials[name] = material;
+}
+
+void MeshManager::setMeshParameters(const std::string& name, const MeshParameters& parameters) {
+    m_parameters[name] = parameters;
+}
+
+void MeshManager::addMesh(const std::string& name, std::unique_ptr<Mesh> mesh) {
+    m_meshes[name] = std::move(mesh);
+}
+
+void MeshManager::clear() {
+    m_parameters.clear();
+    m_meshes.clear();
+    m_materials.clear();
+}
+
+// Never destroyed: meshes own GL buffers, which must not be deleted after the
+// window and its context are gone at process exit.
+MeshManager& getMeshManager() {
+    static MeshManager* manager = new MeshManager;
+    return *manager;
+}
+
+}  // namespace democore
