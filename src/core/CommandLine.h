@@ -1,0 +1,51 @@
+#pragma once
+// The command line: parsed by a pure function into a plain record, so every
+// option and every bad value is checked without starting anything.
+
+#include <string>
+#include <vector>
+
+#include "core/GraphicsSettings.h"
+
+namespace democore {
+
+struct CommandLineOptions {
+    bool help = false;
+    // Accept the preselected settings without showing the configuration dialog.
+    bool noDialog = false;
+    // -1: as preselected; 0: --windowed; 1: --fullscreen.
+    int fullscreen = -1;
+    // --mode WxH[@HZ]; 0 when not given (refresh -1 when not given).
+    int width = 0;
+    int height = 0;
+    int refreshRate = -1;
+    // --samples N (0, 2, 4, 8 or 16); -1 when not given.
+    int samples = -1;
+    bool noSound = false;
+    bool neon = false;
+    // --data DIR: the directory holding data/; empty when not given.
+    std::string dataDir;
+    // --capture DIR --at T1,T2,...: frame capture on the virtual clock.
+    std::string captureDir;
+    std::vector<int> captureTimes;
+
+    bool capturing() const { return !captureDir.empty(); }
+};
+
+struct CommandLineResult {
+    bool ok = true;
+    // One line, without the program name, when !ok.
+    std::string error;
+    CommandLineOptions options;
+};
+
+// Arguments without the program name.
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+
+// The --help text.
+std::string commandLineHelp();
+
+// The settings with the command line's choices laid over them.
+GraphicsSettings applyCommandLine(GraphicsSettings settings, const CommandLineOptions& options);
+
+}  // namespace democore

@@ -1,0 +1,86 @@
+#pragma once
+// The demo: owns the named scenes and the timeline, steps every active scene
+// at a fixed 10 ms and draws the active ones by priority. Its full
+// constructor runs the start-up that depends on the script (parse, dialog,
+// window, music); in developer mode it handles the reload keys.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CommandLine.h"
+#include "core/DemoContext.h"
+#include "core/Scene.h"
+#include "core/TimelineEntry.h"
+
+namespace democore {
+
+class Demo : public DemoContext {
+public:
+    // Full start-up: parses the script, takes the display settings (dialog or
+    // command line), opens the window and loads the music. isInitialized()
+    // tells whether it all came up.
+    Demo(int prodType, const std::string& scriptPath, const CommandLineOptions& options = {});
+
+    // A demo with nothing started: no script, no window, no music. Scenes and
+    // timeline entries are added by hand and stepped with updateAt/drawAt;
+    // used by tests and tools.
+    explicit Demo(int prodType);
+
+    // Logs "demo quitting..", deletes scenes and timeline, releases the music
+    // and closes the window.
+    ~Demo() override;
+
+    void handleDeveloperKeys() override;
+    bool isInitialized() override { return initialized; }
+    bool isRunning() override;
+    void initScenes() override;
+    void start() override;
+    void stop() override;
+    void update() override;
+    void draw() override;
+
+    void addTimelineEntry(const std::string& scene, int start, int end, int priority) override;
+    void setEndTime(int ms) override { endTime = ms; }
+    int getEndTime() const { return endTime; }
+
+    // Stores or replaces the scene of a name; the demo owns it.
+    void addScene(const std::string& name, std::unique_ptr<Scene> scene);
+    // The scene of a name, or null (logged).
+    Scene* getScene(const std::string& name);
+
+    void clearTimeline();
+    void releaseScenes();
+    void togglePause();
+    bool isPlaying() const { return playing; }
+
+    // Every entry ordered by start, ties in script order (timeline window).
+    std::vector<TimelineEntry*> getEntriesByStart() const;
+    const std::vector<std::unique_ptr<TimelineEntry>>& getTimeline() const { return timeline; }
+
+    // The frame's update and drawing at a given demo time.
+    void updateAt(int time);
+    void drawAt(int time);
+
+    // Reads the script again (F1, F2, J): timeline, democonfig, namespaces
+    // and the other blocks; shaders reloaded; scenes bound again.
+    void reload();
+
+    const std::string& getScriptPath() const { return scriptPath; }
+
+private:
+    int endTime = 0;
+    std::map<std::string, std::unique_ptr<Scene>> scenes;
+    std::vector<std::unique_ptr<TimelineEntry>> timeline;
+    bool initialized = false;
+    std::string scriptPath;
+    bool playing = false;
+
+    // Enter time mark: demo time when Enter went down, -1 when up.
+    int markStart = -1;
+    // Reused every frame by draw.
+    std::vector<TimelineEntry*> drawList;
+};
+
+}  // namespace democore

@@ -1,0 +1,153 @@
+#pragma once
+// The process-wide service object: window and key state, viewport and
+// projection shortcuts, the demo clock, the music, the developer flags from
+// the script, the frames-per-second figure and the loading bar.
+//
+// Flags, setters and getters work before init and without a window (the
+// script loader and the tests use them so); everything that draws needs the
+// window and its GL context.
+
+#include <memory>
+#include <string>
+
+#include "core/DemoTimer.h"
+#include "core/GraphicsSettings.h"
+#include "core/Viewport.h"
+#include "core/VirtualClock.h"
+
+namespace democore {
+
+class DemoContext;
+class GLWindow;
+
+class DemoSystem {
+public:
+    DemoSystem();
+    ~DemoSystem();
+
+    DemoSystem(const DemoSystem&) = delete;
+    DemoSystem& operator=(const DemoSystem&) = delete;
+
+    // Creates the window object (nothing shown yet), zeroes the loading and
+    // fps counters, makes the music audible.
+    void init();
+
+    // Window, OpenGL and GLEW start-up; false when the window cannot be made.
+    // Applies at start only.
+    bool initGraphics(const GraphicsSettings& settings);
+
+    // Why the last initGraphics failed (empty when it did not).
+    const std::string& getGraphicsError() const { return graphicsError; }
+
+    // Per frame, first in the loop: clock pulled to the music, then fps.
+    void update();
+
+    // Per frame: developer time keys, mute, GUI toggle, then the production's
+    // own developer keys.
+    void handleKeys(DemoContext& demo);
+
+    // Handles at most one pending window event; false when it asked to quit.
+    bool processWindowMessage();
+
+    void setTitle(const std::string& text);
+    void swapBuffers();
+
+    int getTime() const { return timer.getTime(); }
+    float getFps() const { return fps; }
+
+    // Projection shortcuts: each loads the projection and leaves the
+    // model-view matrix selected and loaded with identity.
+    void setOrtho(float width, float height);  // origin bottom left
+    void setOrthoScreen();                     // window pixels, origin top left
+    void setPerspective();
+    float getAspect() const { return viewport.getAspect(); }
+    Viewport& getViewport() { return viewport; }
+
+    // Key state in virtual-key numbers: held while down, pressed when its
+    // key-down arrived since the previous window event. False without window.
+    bool isKeyHeld(int virtualKey) const;
+    bool wasKeyPressed(int virtualKey) const;
+
+    // The window (null before init); the GUI reads the mouse from it.
+    GLWindow* getWindow() const;
+
+    // Music.
+    bool loadSong(const std::string& path);
+    void startSong();
+    void pauseSong();
+    void setPaused(bool flag);
+    void seekBy(int ms);
+    void jumpToJumpTime();
+    void toggleMute();
+    void releaseSound();
+    int getSongPosition() const;
+    int getSongLength() const;
+
+    // Script democonfig values (take effect when read; sound at once).
+    void setSoundEnabled(bool flag);
+    bool isSoundEnabled() const { return soundEnabled && soundAllowed; }
+    void setSoundAllowed(bool flag) { soundAllowed = flag; }
+    void setDeveloperMode(bool flag) { developerMode = flag; }
+    bool isDeveloperMode() const { return developerMode; }
+    void setSongName(const std::string& name) { songName = name; }
+    const std::string& getSongName() const { return songName; }
+    void setJumpTime(int ms) { jumpTime = ms; }
+    int getJumpTime() const { return jumpTime; }
+    bool isMusicAudible() const { return musicAudible; }
+
+    // "Neon lights": the glow pass and a black background. Applies at start.
+    bool glowEnabled() const { return glow; }
+    void setGlowEnabled(bool flag) { glow = flag; }
+    // Developer GUI shown (Tab).
+    bool guiVisible() const { return gui; }
+    void setGuiVisible(bool flag) { gui = flag; }
+
+    // Loading bar.
+    void addLoadingTotal(int amount) { loadingTotal += amount; }
+    void addLoadingDone(int amount) { loadingDone += amount; }
+    int getLoadingTotal() const { return loadingTotal; }
+    int getLoadingDone() const { return loadingDone; }
+    // Draws and presents one frame of the bar; nothing while the total is 0.
+    void drawLoadingBar();
+
+    // Logs "OpenGL error! " + caller + the kind when an error is pending.
+    void checkGLError(const std::string& callerText);
+
+    // The demo clock. Playback reads the platform's millisecond tick; frame
+    // capture switches to the virtual 60 Hz clock.
+    DemoTimer& getTimer() { return timer; }
+    void useVirtualClock();
+    bool usesVirtualClock() const { return virtualClockOn; }
+    VirtualClock& getVirtualClock() { return virtualClock; }
+
+private:
+    struct Platform;
+
+    void updateFps();
+
+    bool developerMode = true;
+    bool gui = false;
+    int loadingTotal = 0;
+    int loadingDone = 0;
+    int frameCount = 0;
+    int lastTime = 0;
+    int accumulatedTime = 0;
+    float fps = 0.0f;
+    Viewport viewport;
+    int jumpTime = 0;
+    std::string songName;
+    bool soundEnabled = true;
+    bool soundAllowed = true;
+    bool musicAudible = true;
+    bool glow = false;
+    std::unique_ptr<Platform> platform;
+    VirtualClock virtualClock;
+    bool virtualClockOn = false;
+    DemoTimer timer;
+    std::string graphicsError;
+};
+
+// The single DemoSystem, created on first call.
+DemoSystem& getDemoSystem();
+
+}  // namespace democore

@@ -1,0 +1,24 @@
+// Timeline entries: activity interval and progress of a scene on the timeline.
+
+#include "core/TimelineEntry.h"
+
+namespace democore {
+
+namespace {
+constexpr int stepMs = 10;
+constexpr int maxBacklogSteps = 30;
+}  // namespace
+
+TimelineEntry::TimelineEntry(const std::string& name, int startMs, int endMs, int drawPriority)
+    : stepClock(stepMs, maxBacklogSteps), start(startMs), end(endMs), priority(drawPriority), sceneName(name)
+{
+}
+
+float TimelineEntry::progressAt(int time) const
+{
+    if (time <= start || end <= start)
+        return 0.0f;
+    return static_cast<float>(time - start) / static_cast<float>(end - start);
+}
+
+}  // namespace democore
