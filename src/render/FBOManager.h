@@ -1,0 +1,67 @@
+#pragma once
+// A fixed pool of framebuffer objects, one per square power-of-two size from
+// 32 to 2048, each with its own 24-bit depth renderbuffer, plus a 1024 x 1024
+// framebuffer with a depth texture. A render target is bound by attaching its
+// texture to the framebuffer of its size, so one framebuffer serves every
+// target of that size in turn.
+
+#include <string>
+
+namespace democore {
+
+class FBOManager {
+public:
+    static constexpr int kSizeCount = 7;  // 2048, 1024, 512, 256, 128, 64, 32
+
+    // Builds everything at once (needs a current OpenGL context) and logs the
+    // graphics card strings. Exits the process when framebuffer objects are
+    // unsupported.
+    FBOManager();
+    ~FBOManager();
+
+    FBOManager(const FBOManager&) = delete;
+    FBOManager& operator=(const FBOManager&) = delete;
+
+    // Binds the framebuffer of one size with the texture as colour buffer and
+    // the size's depth renderbuffer; viewport (0, 0, size, size).
+    void bindTextureFBO2048(unsigned int texture);
+    void bindTextureFBO1024(unsigned int texture);
+    void bindTextureFBO512(unsigned int texture);
+    void bindTextureFBO256(unsigned int texture);
+    void bindTextureFBO128(unsigned int texture);
+    void bindTextureFBO64(unsigned int texture);
+    void bindTextureFBO32(unsigned int texture);
+    // The same by side length; false (nothing bound) for any other size.
+    bool bindTextureFBOOfSize(int size, unsigned int texture);
+
+    // The 1024 x 1024 framebuffer with the depth texture attached.
+    void bindDepthTextureFBO1024();
+
+    // Framebuffer 0 and the window-sized viewport.
+    void unbindFBO();
+
+    // True when the bound framebuffer is complete; otherwise logs the status
+    // message followed by the place text and returns false.
+    bool checkFramebufferStatus(const std::string& place);
+
+    // True for the sides that have a framebuffer: 32, 64, ..., 2048.
+    static bool isFramebufferSize(int size);
+
+    // The log text of an incomplete status (the place follows it).
+    static std::string statusMessage(unsigned int status);
+
+    unsigned int getFramebuffer(int size) const;    // 0 for an unknown size
+    unsigned int getDepthTexture() const { return depthTexture_; }
+    unsigned int getDepthColorTexture() const { return depthColorTexture_; }
+
+private:
+    void bindSized(int index, unsigned int texture);
+
+    unsigned int framebuffers_[kSizeCount] = {};
+    unsigned int depthRenderbuffers_[kSizeCount] = {};
+    unsigned int depthFramebuffer_ = 0;
+    unsigned int depthColorTexture_ = 0;
+    unsigned int depthTexture_ = 0;
+};
+
+}  // namespace democore

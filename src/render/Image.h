@@ -1,0 +1,38 @@
+#pragma once
+// A decoded picture in memory: four 8-bit channels per pixel (red, green,
+// blue, alpha), rows in the order the decoder delivers them (top row first).
+// The pixel buffer may be released after upload while the size stays known.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace democore {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;  // width * height * 4 bytes, or empty once released
+
+    bool hasPixels() const { return !pixels.empty(); }
+    void releasePixels() { std::vector<unsigned char>().swap(pixels); }
+};
+
+// A width x height image with every pixel transparent black. Negative sizes
+// are treated as 0.
+Image createImage(int width, int height);
+
+// Decodes a JPEG or PNG file (any format the decoder knows) and widens it to
+// RGBA with alpha 255. The path is matched without regard to case. Logs
+// "loading image <path> failed!" and returns nothing on failure.
+std::optional<Image> loadImageRGB(const std::string& path);
+
+// Decodes a picture keeping its alpha channel (RGBA). Same failure as above.
+std::optional<Image> loadImageRGBA(const std::string& path);
+
+// The same two decoders over bytes already in memory; `label` names the
+// picture in the failure line.
+std::optional<Image> decodeImageRGB(const std::string& bytes, const std::string& label);
+std::optional<Image> decodeImageRGBA(const std::string& bytes, const std::string& label);
+
+}  // namespace democore
