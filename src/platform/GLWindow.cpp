@@ -1,0 +1,414 @@
+// The program window on SDL2: an OpenGL compatibility context with depth 24
+// and stencil 8, windowed or fullscreen, with optional multisampling, and the
+// key and mouse tables filled from its events in Windows virtual-key numbers.
+// Multisampling falls back by creating the window again with fewer samples
+// when the driver refuses the requested visual.
+
+#include "platform/GLWindow.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "core/Log.h"
+
+namespace democore {
+
+namespace {
+
+bool errorBoxesEnabled = true;
+
+std::string modeText(const SDL_DisplayMode& mode)
+{
+    std::ostringstream text;
+    text << mode.w << "x" << mode.h << " " << mode.refresh_rate << " hz";
+    return text.str();
+}
+
+// Exactly the requested size and refresh rate with at least 32 bits (or 4
+// bytes) per pixel, in enumeration order.
+bool findExactMode(int display, int width, int height, int refreshRate, SDL_DisplayMode& found)
+{
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) != 0) {
+            continue;
+        }
+        const bool deep = SDL_BITSPERPIXEL(mode.format) >= 32 || SDL_BYTESPERPIXEL(mode.format) == 4;
+        if (deep && mode.w == width && mode.h == height && mode.refresh_rate == refreshRate) {
+            found = mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+GLWindow::GLWindow() = default;
+
+GLWindow::~GLWindow()
+{
+    kill();
+}
+
+void GLWindow::setErrorBoxesEnabled(bool enabled)
+{
+    errorBoxesEnabled = enabled;
+}
+
+void GLWindow::fail(const std::string& text)
+{
+    std::string line = text;
+    while (!line.empty() && line.back() == '\n') {
+        line.pop_back();
+    }
+    logLine(line);
+    // A box needs a display; without one the log line is all there is.
+    if (errorBoxesEnabled && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Error", text.c_str(), nullptr);
+    }
+}
+
+// One attempt at the window with the given sample count; false when the
+// driver refuses it (no visual matches).
+bool GLWindow::openWindow(int samples, unsigned int flags)
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits_);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+
+    window_ = SDL_CreateWindow("", 0, 0, width_, height_, flags);
+    if (window_ == nullptr) {
+        return false;
+    }
+    return true;
+}
+
+bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen, bool alwaysOnTop, int samples,
+                            int refreshRate)
+{
+    {
+        std::ostringstream line;
+        line << "creating window " << width << "x" << height << "x" << bits << " fsaa = " << samples;
+        logLine(line.str());
+    }
+    kill();  // a second call replaces the window
+
+    width_ = width;
+    height_ = height;
+    colorBits_ = bits;
+    fullscreen_ = fullscreen;
+    alwaysOnTop_ = alwaysOnTop;
+    samplesObtained_ = 0;
+
+    // The video subsystem stands in for the window class registration.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logLine(std::string("SDL video: ") + SDL_GetError());
+        fail("GLWindow::createWindow(): " + className_ + " luokan rekisteröinti epäonnistui!\n");
+        return false;
+    }
+    videoHeld_ = true;
+
+    if (width <= 0 || height <= 0) {
+        fail("GLWindow::createWindow(): haettua resoluutiota ei tueta!\n");
+        kill();
+        return false;
+    }
+
+    unsigned int flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (fullscreen) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    } else if (alwaysOnTop) {
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    }
+
+    // Multisampling: the requested count, then 2, then none. A refused count
+    // shows as a window that cannot be created (no matching visual).
+    bool created = openWindow(samples > 0 ? samples : 0, flags);
+    if (!created && samples > 0) {
+        logLine(std::string("window with ") + std::to_string(samples) + " samples refused: " + SDL_GetError());
+        created = samples != 2 && openWindow(2, flags);
+        if (created) {
+            logLine("fallback to two samples");
+        } else {
+            logLine("could not initialize FSAA");
+            created = openWindow(0, flags);
+        }
+    }
+    if (!created) {
+        logLine(std::string("SDL_CreateWindow: ") + SDL_GetError());
+        fail("GLWindow::createWindow(): ei voinut luoda ikkunaa!\n");
+        kill();
+        return false;
+    }
+
+    if (fullscreen) {
+        const int display = SDL_GetWindowDisplayIndex(window_) >= 0 ? SDL_GetWindowDisplayIndex(window_) : 0;
+        SDL_DisplayMode mode;
+        bool haveMode = findExactMode(display, width, height, refreshRate, mode);
+        if (!haveMode) {
+            SDL_DisplayMode wanted = {SDL_PIXELFORMAT_RGB888, width, height, refreshRate, nullptr};
+            if (SDL_GetClosestDisplayMode(display, &wanted, &mode) != nullptr) {
+                haveMode = true;
+                logLine("no display mode " + modeText(wanted) + ", using " + modeText(mode));
+            }
+        }
+        if (!haveMode || SDL_SetWindowDisplayMode(window_, &mode) != 0 ||
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
+            // Goes on as a borderless window of the requested size.
+            logLine(std::string("fullscreen switch failed: ") + SDL_GetError());
+            fullscreen_ = false;
+        }
+        SDL_ShowCursor(SDL_DISABLE);
+        cursorHidden_ = true;
+    }
+
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        logLine(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+        fail("GLWindow::createWindow(): ei voinut luoda GL-device contexia!\n");
+        kill();
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+        logLine(std::string("SDL_GL_MakeCurrent: ") + SDL_GetError());
+        fail("GLWindow::createWindow(): ei voinut aktivoida rendreing contexia\n");
+        kill();
+        return false;
+    }
+
+    int buffers = 0;
+    int got = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
+    samplesObtained_ = buffers > 0 ? got : 0;
+
+    // Key state comes from key events in virtual-key numbers; no text input.
+    SDL_StopTextInput();
+    SDL_DisableScreenSaver();
+
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);  // may be refused without a window manager
+
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    if (drawableWidth > 0 && drawableHeight > 0) {
+        width_ = drawableWidth;
+        height_ = drawableHeight;
+    }
+    if (resizeHandler_) {
+        resizeHandler_(width_, height_);
+    }
+    return true;
+}
+
+bool GLWindow::kill()
+{
+    if (context_ != nullptr) {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);  // leaves the fullscreen mode
+        window_ = nullptr;
+    }
+    if (cursorHidden_) {
+        SDL_ShowCursor(SDL_ENABLE);
+        cursorHidden_ = false;
+    }
+    if (videoHeld_) {
+        SDL_EnableScreenSaver();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoHeld_ = false;
+    }
+    return true;
+}
+
+void GLWindow::setTitle(const std::string& text)
+{
+    if (window_ != nullptr) {
+        SDL_SetWindowTitle(window_, text.c_str());
+    }
+}
+
+void GLWindow::swapBuffers()
+{
+    if (window_ != nullptr) {
+        SDL_GL_SwapWindow(window_);
+    }
+}
+
+void GLWindow::clearPressed()
+{
+    for (bool& key : pressed_) {
+        key = false;
+    }
+}
+
+bool GLWindow::processOneMessage()
+{
+    clearPressed();
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        return false;
+    }
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0) {
+        return false;
+    }
+    // SDL queues every mouse movement where Windows merges them; take a run of
+    // them as one, or one event per frame would fall behind the mouse.
+    if (event.type == SDL_MOUSEMOTION) {
+        SDL_Event next;
+        while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+               next.type == SDL_MOUSEMOTION) {
+            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+        }
+    }
+    return handleEvent(event);
+}
+
+bool GLWindow::handleEvent(const SDL_Event& event)
+{
+    clearPressed();
+    switch (event.type) {
+    case SDL_QUIT:
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            // Closing posts the quit request, seen by a later call.
+            if (SDL_WasInit(SDL_INIT_EVENTS) != 0 && !SDL_HasEvent(SDL_QUIT)) {
+                SDL_Event quit;
+                SDL_zero(quit);
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
+                break;
+            }
+            int w = event.window.data1;
+            int h = event.window.data2;
+            if (window_ != nullptr) {
+                SDL_GL_GetDrawableSize(window_, &w, &h);
+            }
+            if (w > 0 && h > 0) {
+                width_ = w;
+                height_ = h;
+                if (resizeHandler_) {
+                    resizeHandler_(width_, height_);
+                }
+            }
+        }
+        break;
+    case SDL_KEYDOWN: {
+        const int key = sdlKeyToVirtualKey(event.key.keysym.sym, event.key.keysym.scancode);
+        // Alt, F10 and keys pressed with Alt are system keys: not recorded.
+        const bool system = key == vk::Menu || key == vk::F10 || (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (key > 0 && key < vk::Count && !system) {
+            pressed_[key] = true;
+            held_[key] = true;
+        }
+        break;
+    }
+    case SDL_KEYUP: {
+        // Every release clears the held state, also of keys released while
+        // Alt is down, so no key stays stuck.
+        const int key = sdlKeyToVirtualKey(event.key.keysym.sym, event.key.keysym.scancode);
+        if (key > 0 && key < vk::Count) {
+            held_[key] = false;
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        mouseX_ = static_cast<float>(event.motion.x);
+        mouseY_ = static_cast<float>(event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            leftDown_ = true;
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+            rightDown_ = true;
+        } else {
+            break;
+        }
+        mouseX_ = static_cast<float>(event.button.x);
+        mouseY_ = static_cast<float>(event.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            leftDown_ = false;
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+            rightDown_ = false;
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        float delta = event.wheel.preciseY;
+        if (delta == 0.0f) {
+            delta = static_cast<float>(event.wheel.y);
+        }
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            delta = -delta;
+        }
+        wheel_ += delta * 120.0f;
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+bool GLWindow::isKeyHeld(int virtualKey) const
+{
+    return virtualKey >= 0 && virtualKey < vk::Count && held_[virtualKey];
+}
+
+bool GLWindow::wasKeyPressed(int virtualKey) const
+{
+    return virtualKey >= 0 && virtualKey < vk::Count && pressed_[virtualKey];
+}
+
+bool GLWindow::isKeyDownNow(int virtualKey)
+{
+    if (virtualKey <= 0 || virtualKey >= vk::Count) {
+        return false;
+    }
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    if (state == nullptr) {
+        return false;
+    }
+    // The side-specific codes name one physical key each.
+    switch (virtualKey) {
+    case vk::LeftShift: return state[SDL_SCANCODE_LSHIFT] != 0;
+    case vk::RightShift: return state[SDL_SCANCODE_RSHIFT] != 0;
+    case vk::LeftControl: return state[SDL_SCANCODE_LCTRL] != 0;
+    case vk::RightControl: return state[SDL_SCANCODE_RCTRL] != 0;
+    case vk::LeftMenu: return state[SDL_SCANCODE_LALT] != 0;
+    case vk::RightMenu: return state[SDL_SCANCODE_RALT] != 0;
+    default: break;
+    }
+    for (int scancode = 0; scancode < count; ++scancode) {
+        if (state[scancode] != 0 &&
+            sdlKeyToVirtualKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)), scancode) ==
+                virtualKey) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace democore

@@ -1,0 +1,79 @@
+// Play-position bookkeeping between audio callbacks: the frame handed to the
+// device at the last callback plus the wall time since, capped at what the
+// device was given and held monotonic between seeks.
+
+#include "platform/PlaybackPosition.h"
+
+#include <algorithm>
+
+namespace democore {
+
+PlaybackPosition::PlaybackPosition(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : 44100) {}
+
+void PlaybackPosition::setSampleRate(int sampleRate)
+{
+    if (sampleRate > 0) {
+        sampleRate_ = sampleRate;
+    }
+}
+
+int64_t PlaybackPosition::interpolate(double now) const
+{
+    if (!running_ || paused_) {
+        return baseFrame_;
+    }
+    const double elapsed = std::max(0.0, now - baseTime_);
+    const int64_t frame = baseFrame_ + static_cast<int64_t>(elapsed * sampleRate_);
+    return std::min(frame, limitFrame_);
+}
+
+void PlaybackPosition::onCallback(int64_t startFrame, int frames, bool running, double now)
+{
+    if (paused_) {
+        return;  // the position holds where the pause put it
+    }
+    baseFrame_ = startFrame;
+    limitFrame_ = startFrame + (running ? std::max(frames, 0) : 0);
+    baseTime_ = now;
+    running_ = running;
+}
+
+void PlaybackPosition::reset(int64_t frame, double now)
+{
+    baseFrame_ = std::max<int64_t>(frame, 0);
+    limitFrame_ = baseFrame_;
+    baseTime_ = now;
+    running_ = false;  // until the next callback hands out frames
+    lastReported_ = baseFrame_;
+}
+
+void PlaybackPosition::setPaused(bool paused, double now)
+{
+    if (paused == paused_) {
+        return;
+    }
+    if (paused) {
+        const int64_t held = std::max(interpolate(now), lastReported_);
+        paused_ = true;
+        baseFrame_ = held;
+        limitFrame_ = held;
+        baseTime_ = now;
+        running_ = false;
+        lastReported_ = held;
+    } else {
+        paused_ = false;
+    }
+}
+
+int64_t PlaybackPosition::framesAt(double now)
+{
+    lastReported_ = std::max(lastReported_, interpolate(now));
+    return lastReported_;
+}
+
+int64_t PlaybackPosition::millisecondsAt(double now)
+{
+    return framesAt(now) * 1000 / sampleRate_;
+}
+
+}  // namespace democore

@@ -1,0 +1,45 @@
+#pragma once
+// The play position of a source as the listener hears it: the frame the
+// device was given at its last callback plus the time since then, capped at
+// the end of that buffer and never going backwards between seeks. Pure
+// bookkeeping; every call takes the current time, so tests drive the clock.
+
+#include <cstdint>
+
+namespace democore {
+
+class PlaybackPosition {
+public:
+    explicit PlaybackPosition(int sampleRate = 44100);
+
+    void setSampleRate(int sampleRate);
+    int getSampleRate() const { return sampleRate_; }
+
+    // A callback at time `now` handed the device `frames` frames starting at
+    // `startFrame` while playing (running) or silence while paused or stopped.
+    void onCallback(int64_t startFrame, int frames, bool running, double now);
+
+    // Jump (seek, play from the start): the position is `frame` from now on.
+    void reset(int64_t frame, double now);
+
+    // Pause holds the position where it stands at `now`; resume continues from it.
+    void setPaused(bool paused, double now);
+
+    // The position in frames at time `now`.
+    int64_t framesAt(double now);
+    // The same in milliseconds.
+    int64_t millisecondsAt(double now);
+
+private:
+    int64_t interpolate(double now) const;
+
+    int sampleRate_;
+    int64_t baseFrame_ = 0;    // frame at the last callback or reset
+    int64_t limitFrame_ = 0;   // end of what the device was given
+    double baseTime_ = 0.0;    // when that was
+    bool running_ = false;     // frames advance with time
+    bool paused_ = false;
+    int64_t lastReported_ = 0;
+};
+
+}  // namespace democore

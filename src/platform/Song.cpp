@@ -1,0 +1,383 @@
+// The music track: the whole file is read into memory and decoded to stereo
+// float PCM at load (libsndfile: OGG Vorbis, MP3, WAV), resampled to the
+// output rate, and played by the sound system's callback from that buffer.
+// The play position follows what the device has been given, interpolated
+// between callbacks; spectrum and wave data are taken at that position.
+
+#include "platform/Song.h"
+
+#include <kiss_fft.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/Log.h"
+#include "platform/Sound.h"
+#include "script/FileUtils.h"
+
+namespace democore {
+
+namespace {
+
+// libsndfile reads the file from this memory block.
+struct MemoryFile {
+    const std::string* bytes;
+    sf_count_t offset;
+};
+
+sf_count_t memoryLength(void* user)
+{
+    return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes->size());
+}
+
+sf_count_t memorySeek(sf_count_t offset, int whence, void* user)
+{
+    MemoryFile* file = static_cast<MemoryFile*>(user);
+    const sf_count_t size = static_cast<sf_count_t>(file->bytes->size());
+    sf_count_t target = offset;
+    if (whence == SEEK_CUR) {
+        target = file->offset + offset;
+    } else if (whence == SEEK_END) {
+        target = size + offset;
+    }
+    if (target < 0 || target > size) {
+        return -1;
+    }
+    file->offset = target;
+    return target;
+}
+
+sf_count_t memoryRead(void* buffer, sf_count_t count, void* user)
+{
+    MemoryFile* file = static_cast<MemoryFile*>(user);
+    const sf_count_t size = static_cast<sf_count_t>(file->bytes->size());
+    const sf_count_t available = std::max<sf_count_t>(0, size - file->offset);
+    const sf_count_t n = std::min(count, available);
+    if (n > 0) {
+        std::memcpy(buffer, file->bytes->data() + file->offset, static_cast<size_t>(n));
+        file->offset += n;
+    }
+    return n;
+}
+
+sf_count_t memoryWrite(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t memoryTell(void* user)
+{
+    return static_cast<MemoryFile*>(user)->offset;
+}
+
+// Linear resampling of interleaved stereo; good enough for a one-off rate
+// change at load time.
+std::vector<float> resampleStereo(const std::vector<float>& input, int fromRate, int toRate)
+{
+    const int64_t inFrames = static_cast<int64_t>(input.size() / 2);
+    if (fromRate == toRate || inFrames == 0) {
+        return input;
+    }
+    const int64_t outFrames = inFrames * toRate / fromRate;
+    std::vector<float> output(static_cast<size_t>(outFrames) * 2);
+    const double step = static_cast<double>(fromRate) / toRate;
+    for (int64_t i = 0; i < outFrames; ++i) {
+        const double source = i * step;
+        const int64_t a = static_cast<int64_t>(source);
+        const int64_t b = std::min(a + 1, inFrames - 1);
+        const float t = static_cast<float>(source - a);
+        for (int c = 0; c < 2; ++c) {
+            output[2 * i + c] = input[2 * a + c] * (1.0f - t) + input[2 * b + c] * t;
+        }
+    }
+    return output;
+}
+
+class DeviceLock {
+public:
+    DeviceLock() : sound_(Sound::instance()) { if (sound_ != nullptr) sound_->lock(); }
+    ~DeviceLock() { if (sound_ != nullptr) sound_->unlock(); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    Sound* sound_;
+};
+
+}  // namespace
+
+Song::Song() = default;
+
+Song::~Song()
+{
+    if (Sound* sound = Sound::instance()) {
+        sound->detachSource(this);
+    }
+}
+
+bool Song::load(const std::string& path)
+{
+    std::string bytes;
+    if (!readFileBytes(resolvePathIgnoringCase(path), bytes)) {
+        logLine("Cannot load sound stream " + path);
+        return false;
+    }
+    return loadFromMemory(bytes, path);
+}
+
+bool Song::loadFromMemory(const std::string& bytes, const std::string& name)
+{
+    release();
+    fileBytes_ = bytes;
+
+    MemoryFile file = {&fileBytes_, 0};
+    SF_VIRTUAL_IO io = {memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+    SF_INFO info;
+    std::memset(&info, 0, sizeof(info));
+    SNDFILE* handle = sf_open_virtual(&io, SFM_READ, &info, &file);
+    if (handle == nullptr) {
+        logLine("Cannot decode sound stream " + name + ": " + sf_strerror(nullptr));
+        fileBytes_.clear();
+        return false;
+    }
+    if (info.channels <= 0 || info.samplerate <= 0) {
+        sf_close(handle);
+        logLine("Cannot decode sound stream " + name + ": no channels");
+        fileBytes_.clear();
+        return false;
+    }
+
+    // Decode in blocks: the frame count of compressed formats is only an estimate.
+    const int channels = info.channels;
+    std::vector<float> block(static_cast<size_t>(4096) * channels);
+    std::vector<float> stereo;
+    if (info.frames > 0 && info.frames < (int64_t(1) << 31)) {
+        stereo.reserve(static_cast<size_t>(info.frames) * 2);
+    }
+    for (;;) {
+        const sf_count_t got = sf_readf_float(handle, block.data(), 4096);
+        if (got <= 0) {
+            break;
+        }
+        for (sf_count_t i = 0; i < got; ++i) {
+            const float left = block[static_cast<size_t>(i * channels)];
+            const float right = channels > 1 ? block[static_cast<size_t>(i * channels + 1)] : left;
+            stereo.push_back(left);
+            stereo.push_back(right);
+        }
+    }
+    sf_close(handle);
+
+    int rate = info.samplerate;
+    if (Sound* sound = Sound::instance()) {
+        if (sound->isOpen() && sound->getSampleRate() != rate) {
+            stereo = resampleStereo(stereo, rate, sound->getSampleRate());
+            rate = sound->getSampleRate();
+        }
+    }
+
+    DeviceLock lock;
+    samples_ = std::move(stereo);
+    sampleRate_ = rate;
+    position_.setSampleRate(rate);
+    position_.reset(0, Sound::now());
+    cursor_ = 0;
+    lengthMs_ = static_cast<int>(static_cast<int64_t>(samples_.size() / 2) * 1000 / rate);
+    return true;
+}
+
+void Song::play()
+{
+    Sound* sound = Sound::instance();
+    if (sound == nullptr || !sound->isOpen()) {
+        return;  // no channel: position stays 0
+    }
+    {
+        DeviceLock lock;
+        cursor_ = 0;
+        paused_ = false;
+        position_.setPaused(false, Sound::now());
+        position_.reset(0, Sound::now());
+        playing_ = true;
+    }
+    sound->setSource(this);
+}
+
+void Song::setPaused(bool paused)
+{
+    if (!playing_) {
+        return;
+    }
+    DeviceLock lock;
+    if (paused == paused_) {
+        return;
+    }
+    const double now = Sound::now();
+    if (paused) {
+        // Hold the cursor where the listener is, so resuming continues from
+        // the position the demo time was held at.
+        position_.setPaused(true, now);
+        cursor_ = position_.framesAt(now);
+    } else {
+        position_.setPaused(false, now);
+        position_.reset(cursor_, now);
+    }
+    paused_ = paused;
+}
+
+void Song::setPosition(int ms)
+{
+    if (!playing_) {
+        return;
+    }
+    DeviceLock lock;
+    const int64_t frames = getFrameCount();
+    int64_t target = static_cast<int64_t>(std::max(ms, 0)) * sampleRate_ / 1000;
+    target = std::min(target, frames);
+    cursor_ = target;
+    const bool wasPaused = paused_;
+    const double now = Sound::now();
+    position_.setPaused(false, now);
+    position_.reset(target, now);
+    if (wasPaused) {
+        position_.setPaused(true, now);
+    }
+}
+
+int64_t Song::currentFrame()
+{
+    return position_.framesAt(Sound::now());
+}
+
+int Song::getPosition()
+{
+    if (!playing_) {
+        return 0;
+    }
+    DeviceLock lock;
+    return static_cast<int>(currentFrame() * 1000 / sampleRate_);
+}
+
+void Song::seekBy(int ms)
+{
+    int target = getPosition() + ms;
+    if (target < 0) {
+        target = 0;
+    }
+    if (target < lengthMs_) {
+        setPosition(target);
+    }
+}
+
+void Song::setVolume(Song* song, float value)
+{
+    if (song == nullptr) {
+        return;
+    }
+    song->volume_ = Sound::isSoundAllowed() ? value : 0.0f;
+}
+
+void Song::release()
+{
+    if (Sound* sound = Sound::instance()) {
+        sound->detachSource(this);
+    }
+    DeviceLock lock;
+    samples_.clear();
+    samples_.shrink_to_fit();
+    fileBytes_.clear();
+    fileBytes_.shrink_to_fit();
+    cursor_ = 0;
+    lengthMs_ = 0;
+    playing_ = false;
+    paused_ = false;
+    position_.reset(0, 0.0);
+}
+
+void Song::render(float* out, int frames, double deviceTime)
+{
+    const int64_t total = getFrameCount();
+    const bool running = playing_ && !paused_;
+    const int64_t start = cursor_;
+    int written = 0;
+    if (running) {
+        const float volume = volume_.load();
+        const int64_t available = std::max<int64_t>(0, total - cursor_);
+        written = static_cast<int>(std::min<int64_t>(frames, available));
+        const float* source = samples_.data() + cursor_ * 2;
+        for (int i = 0; i < written * 2; ++i) {
+            out[i] = source[i] * volume;
+        }
+        cursor_ += written;
+    }
+    std::memset(out + written * 2, 0, static_cast<size_t>(frames - written) * 2 * sizeof(float));
+    position_.onCallback(start, written, running, deviceTime);
+}
+
+void Song::getWaveData(float* values, int count)
+{
+    if (values == nullptr || count <= 0) {
+        return;
+    }
+    std::fill(values, values + count, 0.0f);
+    if (playing_) {
+        DeviceLock lock;
+        const int64_t end = currentFrame();
+        for (int i = 0; i < count; ++i) {
+            const int64_t frame = end - count + i;
+            if (frame >= 0 && frame < getFrameCount()) {
+                values[i] = samples_[static_cast<size_t>(frame * 2)];
+            }
+        }
+    }
+    values[count - 1] = 0.0f;
+}
+
+void Song::getSpectrum(float* values, int count)
+{
+    if (values == nullptr || count <= 0) {
+        return;
+    }
+    std::fill(values, values + count, 0.0f);
+    const int bins = std::min(count, 8192);
+    const int size = bins * 2;
+    std::vector<float> wave(static_cast<size_t>(size));
+    getWaveData(wave.data(), size);
+    wave[static_cast<size_t>(size - 1)] = 0.0f;
+
+    kiss_fft_cfg config = kiss_fft_alloc(size, 0, nullptr, nullptr);
+    if (config == nullptr) {
+        return;
+    }
+    std::vector<kiss_fft_cpx> in(static_cast<size_t>(size));
+    std::vector<kiss_fft_cpx> out(static_cast<size_t>(size));
+    for (int i = 0; i < size; ++i) {
+        in[i].r = wave[i];
+        in[i].i = 0.0f;
+    }
+    kiss_fft(config, in.data(), out.data());
+    kiss_fft_free(config);
+    // A full-scale sine gives about 1 in its bin.
+    const float scale = 2.0f / static_cast<float>(size);
+    for (int k = 0; k < bins; ++k) {
+        const float magnitude = std::sqrt(out[k].r * out[k].r + out[k].i * out[k].i) * scale;
+        values[k] = std::min(magnitude, 1.0f);
+    }
+    values[count - 1] = 0.0f;
+}
+
+float Song::getSpectrumSum(int n)
+{
+    float values[512];
+    getSpectrum(values, 512);
+    n = std::max(0, std::min(n, 511));
+    float sum = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        sum += values[i];
+    }
+    return sum;
+}
+
+}  // namespace democore

@@ -1,0 +1,86 @@
+#pragma once
+// The music: one file read whole into memory and decoded to PCM at load time
+// (OGG Vorbis, MP3, WAV through libsndfile), played by the sound system as its
+// source. Positions and lengths are in milliseconds.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/AudioSource.h"
+#include "platform/PlaybackPosition.h"
+
+namespace democore {
+
+class Song : public AudioSource {
+public:
+    Song();
+    ~Song() override;  // detaches itself from the sound system
+
+    Song(const Song&) = delete;
+    Song& operator=(const Song&) = delete;
+
+    // Reads and decodes the file. A file that cannot be opened logs
+    // "Cannot load sound stream " + path; an undecodable one logs why. Both
+    // return false and leave the song empty (position 0, nothing plays).
+    bool load(const std::string& path);
+    // Decodes a complete file held in memory (the same formats).
+    bool loadFromMemory(const std::string& bytes, const std::string& name);
+
+    // Plays from the start, unpaused, at the song's volume, as the sound
+    // system's source. Without a sound system nothing plays.
+    void play();
+    void setPaused(bool paused);
+    void pause() { setPaused(true); }
+    bool isPlaying() const { return playing_; }
+    bool isPaused() const { return paused_; }
+
+    // Moves the play position (clamped to the song); only while playing.
+    void setPosition(int ms);
+    // The position the listener hears, interpolated between device callbacks,
+    // never going backwards except by a seek; 0 when not playing.
+    int getPosition();
+    int getLength() const { return lengthMs_; }
+    // target := position + ms, at least 0; ignored when at or past the end.
+    void seekBy(int ms);
+
+    // Volume of `song` (no song: nothing): `value` when sound is allowed, else 0.
+    static void setVolume(Song* song, float value);
+    float getVolume() const { return volume_.load(); }
+
+    // Drops the decoded samples and the file bytes.
+    void release();
+
+    // Magnitudes (0..1) of `count` frequency bins, 0 Hz to half the sample
+    // rate, of the left channel just before the play position (rectangular
+    // window over 2 * count samples); values[count - 1] is set to 0.
+    void getSpectrum(float* values, int count);
+    // The last `count` left-channel samples before the play position (-1..1);
+    // values[count - 1] is set to 0.
+    void getWaveData(float* values, int count);
+    // Sum of the first n (at most 511) of 512 spectrum values.
+    float getSpectrumSum(int n);
+
+    // Decoded data, for tests and tools.
+    int getSampleRate() const { return sampleRate_; }
+    int64_t getFrameCount() const { return static_cast<int64_t>(samples_.size() / 2); }
+    const std::vector<float>& getSamples() const { return samples_; }
+
+    void render(float* out, int frames, double deviceTime) override;
+
+private:
+    int64_t currentFrame();  // caller holds the device lock
+
+    std::vector<float> samples_;  // interleaved stereo at sampleRate_
+    std::string fileBytes_;
+    int sampleRate_ = 44100;
+    int lengthMs_ = 0;
+    bool playing_ = false;
+    bool paused_ = false;
+    std::atomic<float> volume_{1.0f};
+    int64_t cursor_ = 0;  // next frame the device gets
+    PlaybackPosition position_;
+};
+
+}  // namespace democore

@@ -1,0 +1,198 @@
+// The audio output: one SDL device (44.1 kHz, stereo float, 1024-frame
+// buffers) whose callback asks the current AudioSource for samples. Falls back
+// to SDL's "dummy" driver when no real device opens, so playback positions
+// keep running in real time without sound hardware.
+
+#include "platform/Sound.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "core/Log.h"
+#include "platform/AudioSource.h"
+
+namespace democore {
+
+namespace {
+
+Sound* soundInstance = nullptr;
+std::atomic<bool> soundAllowed{true};
+
+void audioCallback(void* userdata, Uint8* stream, int length)
+{
+    static_cast<Sound*>(userdata)->mix(reinterpret_cast<float*>(stream),
+                                       length / static_cast<int>(2 * sizeof(float)));
+}
+
+}  // namespace
+
+Sound* Sound::create()
+{
+    if (soundInstance != nullptr) {
+        throw std::runtime_error("One instance of class Sound allready running");
+    }
+    Sound* sound = new (std::nothrow) Sound();
+    if (sound == nullptr) {
+        throw std::runtime_error("Sound::create(): Memory allocation error");
+    }
+    soundInstance = sound;
+    return sound;
+}
+
+Sound* Sound::instance()
+{
+    return soundInstance;
+}
+
+Sound::~Sound()
+{
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    if (audioHeld_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else if (audioInitDirect_) {
+        SDL_AudioQuit();
+    }
+    if (soundInstance == this) {
+        soundInstance = nullptr;
+    }
+}
+
+void Sound::close()
+{
+    delete this;
+}
+
+void Sound::setSoundAllowed(bool allowed)
+{
+    soundAllowed = allowed;
+}
+
+bool Sound::isSoundAllowed()
+{
+    return soundAllowed;
+}
+
+double Sound::now()
+{
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+bool Sound::openDevice()
+{
+    SDL_AudioSpec wanted;
+    SDL_zero(wanted);
+    wanted.freq = 44100;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = audioCallback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained;
+    // Format, channels and buffer size are fixed; SDL converts for the device.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+        return false;
+    }
+    sampleRate_ = obtained.freq;
+    bufferFrames_ = obtained.samples;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    driverName_ = driver != nullptr ? driver : "";
+    return true;
+}
+
+bool Sound::init()
+{
+    if (device_ != 0) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        audioHeld_ = true;
+        if (!openDevice()) {
+            logLine(std::string("no audio device (") + SDL_GetError() + "), playing silently");
+            SDL_AudioQuit();  // the subsystem reference stays; only the driver changes
+        }
+    } else {
+        logLine(std::string("no audio driver (") + SDL_GetError() + "), playing silently");
+    }
+    if (device_ == 0) {
+        // The dummy driver consumes buffers in real time without a device.
+        if (SDL_AudioInit("dummy") != 0) {
+            logLine(std::string("cannot start silent audio output: ") + SDL_GetError());
+            return false;
+        }
+        audioInitDirect_ = !audioHeld_;
+        if (!openDevice()) {
+            logLine(std::string("cannot open silent audio output: ") + SDL_GetError());
+            return false;
+        }
+    }
+    logLine("audio output " + driverName_ + " " + std::to_string(sampleRate_) + " hz, " +
+            std::to_string(bufferFrames_) + " frames per buffer");
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void Sound::lock()
+{
+    if (device_ != 0) {
+        SDL_LockAudioDevice(device_);
+    }
+}
+
+void Sound::unlock()
+{
+    if (device_ != 0) {
+        SDL_UnlockAudioDevice(device_);
+    }
+}
+
+void Sound::setSource(AudioSource* source)
+{
+    lock();
+    if (source != source_) {
+        // Keep the old source's next 10 ms to fade out under the new one.
+        if (source_ != nullptr && device_ != 0) {
+            source_->render(fadeTail_, FadeFrames, now());
+            fadeLength_ = FadeFrames;
+            fadePos_ = 0;
+        }
+        source_ = source;
+    }
+    unlock();
+}
+
+void Sound::detachSource(AudioSource* source)
+{
+    lock();
+    if (source_ == source) {
+        source_ = nullptr;
+    }
+    unlock();
+}
+
+void Sound::mix(float* out, int frames)
+{
+    const double time = now();
+    if (source_ != nullptr) {
+        source_->render(out, frames, time);
+    } else {
+        std::memset(out, 0, static_cast<size_t>(frames) * 2 * sizeof(float));
+    }
+    // Fade the previous source out and the new one in over the same frames.
+    for (int i = 0; i < frames && fadePos_ < fadeLength_; ++i, ++fadePos_) {
+        const float gain = static_cast<float>(fadePos_) / static_cast<float>(fadeLength_);
+        out[2 * i] = out[2 * i] * gain + fadeTail_[2 * fadePos_] * (1.0f - gain);
+        out[2 * i + 1] = out[2 * i + 1] * gain + fadeTail_[2 * fadePos_ + 1] * (1.0f - gain);
+    }
+}
+
+}  // namespace democore

@@ -1,0 +1,78 @@
+#pragma once
+// The sound system: the one audio output device (SDL), always opened, and the
+// source it plays. When no real device opens, SDL's silent "dummy" driver is
+// used, which consumes buffers in real time, so the music position (and with
+// it the demo time) still advances.
+
+#include <string>
+
+namespace democore {
+
+class AudioSource;
+
+class Sound {
+public:
+    // The single instance. Throws std::runtime_error with the text
+    // "One instance of class Sound allready running" when one exists, or
+    // "Sound::create(): Memory allocation error" when it cannot be allocated.
+    static Sound* create();
+    // The instance, or nullptr when none was created (or it was closed).
+    static Sound* instance();
+
+    // Opens the output (44.1 kHz stereo float, 1024-frame buffers) and starts
+    // it; falls back to the dummy driver. False only when nothing opens.
+    bool init();
+    // Stops and closes the device and deletes the instance.
+    void close();
+
+    // Whether sound is allowed at all (dialog and script); songs play at
+    // volume 0 when it is not, so their position still runs.
+    static void setSoundAllowed(bool allowed);
+    static bool isSoundAllowed();
+
+    // The source the device plays from now on (nullptr: silence). The old
+    // source's next few milliseconds are faded out under the new one, so a
+    // switch does not click; the old source is not touched after this returns.
+    void setSource(AudioSource* source);
+    // Stops playing `source` if it is the current one (before it is destroyed).
+    void detachSource(AudioSource* source);
+    AudioSource* getSource() const { return source_; }
+
+    bool isOpen() const { return device_ != 0; }
+    int getSampleRate() const { return sampleRate_; }
+    int getBufferFrames() const { return bufferFrames_; }
+    const std::string& getDriverName() const { return driverName_; }
+    bool isDummyOutput() const { return driverName_ == "dummy"; }
+
+    // The device lock: the callback does not run while it is held.
+    void lock();
+    void unlock();
+
+    // Seconds of a monotonic clock (SDL's performance counter); the audio
+    // callback stamps its buffers with it.
+    static double now();
+
+    // Device callback body (public for the C callback trampoline).
+    void mix(float* out, int frames);
+
+private:
+    Sound() = default;
+    ~Sound();
+    bool openDevice();
+
+    unsigned int device_ = 0;  // SDL_AudioDeviceID
+    bool audioHeld_ = false;
+    bool audioInitDirect_ = false;
+    int sampleRate_ = 44100;
+    int bufferFrames_ = 1024;
+    std::string driverName_;
+    AudioSource* source_ = nullptr;
+
+    // Fade-out tail of the previous source after a switch.
+    static constexpr int FadeFrames = 441;  // 10 ms at 44.1 kHz
+    float fadeTail_[FadeFrames * 2] = {};
+    int fadeLength_ = 0;
+    int fadePos_ = 0;
+};
+
+}  // namespace democore
