@@ -150,25 +150,30 @@ float Font::getTextWidth(const std::string& text) const {
     return m_scale * static_cast<float>(width);
 }
 
+void Font::applyAlignment(float& x, float& y, const std::string& text, int flags) const {
+    if (flags & (TEXT_RIGHT | TEXT_CENTER_X)) {
+        const float width = getTextWidth(text);
+        if (flags & TEXT_RIGHT) {
+            x -= width;
+        }
+        if (flags & TEXT_CENTER_X) {
+            x -= width * 0.5f;
+        }
+    }
+    if (flags & TEXT_BOTTOM) {
+        y -= getHeight();
+    }
+    if (flags & TEXT_CENTER_Y) {
+        y -= getHeight() * 0.5f;
+    }
+}
+
 void Font::drawText(float x, float y, const std::string& text, float size, int flags, bool screenSpace) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     (void)screenSpace;
 
-    const float width = getTextWidth(text);
-    const float height = getHeight();
-    if (flags & TEXT_RIGHT) {
-        x -= width;
-    }
-    if (flags & TEXT_BOTTOM) {
-        y -= height;
-    }
-    if (flags & TEXT_CENTER_X) {
-        x -= width * 0.5f;
-    }
-    if (flags & TEXT_CENTER_Y) {
-        y -= height * 0.5f;
-    }
+    applyAlignment(x, y, text, flags);
 
     size *= m_scale;
     glBegin(GL_QUADS);

@@ -54,6 +54,9 @@ public:
     // without a glyph add nothing.
     float getTextWidth(const std::string& text) const;
 
+    // Shifts a drawing origin by the alignment bits (TextAlign).
+    void applyAlignment(float& x, float& y, const std::string& text, int flags) const;
+
     // Draws the text with the current GL colour as tint. With screenSpace the
     // coordinates are window pixels, origin top left. Leaves depth testing off.
     void drawText(float x, float y, const std::string& text, float size, int flags, bool screenSpace);

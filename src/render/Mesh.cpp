@@ -54,6 +54,12 @@ void Mesh::draw(int flags) {
 }
 
 void Mesh::createVertexBuffer() {
+    // Without a GL context and GLEW (command-line tools and tests) there are
+    // no buffer objects; the mesh then draws in immediate mode.
+    if (!glGenBuffersARB || !glBindBufferARB || !glBufferDataARB) {
+        m_vertexBuffer.reset();
+        return;
+    }
     m_vertexBuffer = std::make_unique<VertexBuffer>();
     if (triangles.empty()) {
         logLine("    Trying to create a VBO with no data for mesh " + name + "!");
