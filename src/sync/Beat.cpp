@@ -18,7 +18,7 @@ void Beat::update(int timeMs) {
     const float minutes = static_cast<float>(static_cast<double>(timeMs) / 60000.0);
     float position = m_bpm * minutes;
     // An absurd tempo must not turn into an undefined float-to-int conversion.
-    if (!std::isfinite(position)) {
+    if (std::isnan(position)) {
         position = 0.0f;
     }
     const float limit = 2147483520.0f;  // largest float below 2^31

@@ -3,19 +3,10 @@
 
 #include "sync/SyncClock.h"
 
-#if __has_include("core/DemoSystem.h")
 #include "core/DemoSystem.h"
-#define VELLA_SYNC_HAS_CLOCK 1
-#endif
 
 namespace democore {
 
-int syncDemoTime() {
-#ifdef VELLA_SYNC_HAS_CLOCK
-    return getDemoSystem().getTime();
-#else
-    return 0;
-#endif
-}
+int syncDemoTime() { return getDemoSystem().getTime(); }
 
 }  // namespace democore

@@ -1,0 +1,19 @@
+#pragma once
+// Writes the parameter namespaces and the texture settings back as script
+// text that the script loader reads again (the developer's save key).
+
+#include <string>
+#include <vector>
+
+namespace democore {
+
+// The script lines: every namespace in name order (its tables in the order
+// float, int, vector3, color3, color4, string, bool, blendmode, range, each in
+// name order), then one texture block per texture parameter entry.
+std::vector<std::string> buildScriptLines();
+
+// Writes buildScriptLines() to the file (replaced atomically). True when the
+// file was written.
+bool saveScript(const std::string& path);
+
+}  // namespace democore
