@@ -161,27 +161,22 @@ std::string commandLineHelp()
            "Bad values print one line on stderr and exit with code 2.\n";
 }
 
-GraphicsSettings applyCommandLine(GraphicsSettings settings, const CommandLineOptions& options)
+ConfigPreset toConfigPreset(const CommandLineOptions& options)
 {
-    if (options.fullscreen >= 0)
-        settings.fullscreen = options.fullscreen == 1;
+    ConfigPreset preset;
+    preset.noDialog = options.noDialog || options.capturing();
+    preset.fullscreen = options.fullscreen;
+    if (options.capturing() && options.fullscreen < 0)
+        preset.fullscreen = 0;
     if (options.width > 0 && options.height > 0) {
-        settings.width = options.width;
-        settings.height = options.height;
-        if (options.refreshRate >= 0)
-            settings.refreshRate = options.refreshRate;
+        preset.width = options.width;
+        preset.height = options.height;
+        preset.refreshRate = options.refreshRate > 0 ? options.refreshRate : 0;
     }
-    if (options.samples >= 0) {
-        int index = 0;
-        while ((1 << index) < options.samples && index < 4)
-            ++index;
-        settings.multisamplingIndex = options.samples == 0 ? 0 : index;
-    }
-    if (options.noSound)
-        settings.sound = false;
-    if (options.neon)
-        settings.glow = true;
-    return settings;
+    preset.samples = options.samples;
+    preset.sound = !options.noSound && !options.capturing();
+    preset.neon = options.neon;
+    return preset;
 }
 
 }  // namespace democore

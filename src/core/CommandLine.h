@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GraphicsSettings.h"
+#include "platform/ConfigDialog.h"
 
 namespace democore {
 
@@ -45,7 +45,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 // The --help text.
 std::string commandLineHelp();
 
-// The settings with the command line's choices laid over them.
-GraphicsSettings applyCommandLine(GraphicsSettings settings, const CommandLineOptions& options);
+// The configuration dialog's preset for these options. Frame capture implies
+// no dialog, no sound and (unless --fullscreen) a window.
+ConfigPreset toConfigPreset(const CommandLineOptions& options);
 
 }  // namespace democore

@@ -8,20 +8,12 @@
 
 #include "core/DemoSystem.h"
 #include "core/Log.h"
+#include "platform/ConfigDialog.h"
+#include "platform/KeyCodes.h"
 
 namespace democore {
 
 namespace {
-// Windows virtual-key numbers.
-constexpr int keyEnter = 13;
-constexpr int keyControl = 17;
-constexpr int keyEscape = 27;
-constexpr int keySpace = 32;
-constexpr int keyF1 = 112;
-constexpr int keyF2 = 113;
-constexpr int keyJ = 'J';
-constexpr int keyS = 'S';
-
 // The music's folder; the script names the file.
 const char* const audioFolder = "data/audio/";
 }  // namespace
@@ -34,10 +26,15 @@ Demo::Demo(int type, const std::string& path, const CommandLineOptions& options)
     DemoSystem& system = getDemoSystem();
     logLine("initializing demo");
 
-    GraphicsSettings settings;
-    settings = applyCommandLine(settings, options);
-
-    if (!system.initGraphics(settings)) {
+    // The dialog's choices apply at start only; the command line presets them.
+    ConfigDialog::setPreset(toConfigPreset(options));
+    config = std::make_unique<ConfigDialog>();
+    config->setDeveloperMode(system.isDeveloperMode());
+    if (!config->run()) {
+        initialized = false;
+        return;
+    }
+    if (!system.initGraphics(*config)) {
         initialized = false;
         return;
     }
@@ -61,12 +58,13 @@ Demo::~Demo()
         scenes.clear();
         getDemoSystem().releaseSound();
     }
+    getDemoSystem().killWindow();
 }
 
 bool Demo::isRunning()
 {
     DemoSystem& system = getDemoSystem();
-    if (system.isKeyHeld(keyEscape))
+    if (system.isKeyHeld(vk::Escape))
         return false;
     return system.getTime() < endTime;
 }
@@ -205,15 +203,15 @@ void Demo::handleDeveloperKeys()
     if (!system.isDeveloperMode())
         return;
 
-    const bool f1 = system.isKeyHeld(keyF1);
-    const bool f2 = system.isKeyHeld(keyF2);
-    const bool control = system.isKeyHeld(keyControl);
-    const bool j = system.isKeyHeld(keyJ);
-    const bool s = system.isKeyHeld(keyS);
+    // Read live from the keyboard: reloads repeat every frame the key is down.
+    const bool f1 = system.isKeyDown(vk::F1);
+    const bool f2 = system.isKeyDown(vk::F2);
+    const bool control = system.isKeyDown(vk::Control);
+    const bool j = system.isKeyDown(vk::J);
     const bool reloadScript = (f1 || f2 || j) && !control;
     const bool reinit = (f2 || j) && !control;
 
-    if (system.wasKeyPressed(keySpace))
+    if (system.wasKeyPressed(vk::Space))
         togglePause();
     if (reloadScript)
         reload();
@@ -221,11 +219,11 @@ void Demo::handleDeveloperKeys()
         releaseScenes();
         initScenes();
     }
-    if (s)
-        system.setSoundEnabled(!system.isSoundEnabled());
+    // S is handled once per press by the system's mute toggle; flipping the
+    // sound flag here as well, every frame S is down, would undo that mute.
 
     // Time mark: Enter down remembers the time, Enter up logs the span.
-    const bool enter = system.isKeyHeld(keyEnter);
+    const bool enter = system.isKeyDown(vk::Return);
     if (enter && markStart < 0) {
         markStart = system.getTime();
     } else if (!enter && markStart >= 0) {

@@ -16,6 +16,8 @@
 
 namespace democore {
 
+class ConfigDialog;
+
 class Demo : public DemoContext {
 public:
     // Full start-up: parses the script, takes the display settings (dialog or
@@ -73,6 +75,7 @@ private:
     int endTime = 0;
     std::map<std::string, std::unique_ptr<Scene>> scenes;
     std::vector<std::unique_ptr<TimelineEntry>> timeline;
+    std::unique_ptr<ConfigDialog> config;
     bool initialized = false;
     std::string scriptPath;
     bool playing = false;

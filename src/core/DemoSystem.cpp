@@ -4,7 +4,6 @@
 
 #include "core/DemoSystem.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,34 +13,35 @@
 #include "core/ClockSource.h"
 #include "core/DemoContext.h"
 #include "core/Log.h"
+#include "platform/ConfigDialog.h"
+#include "platform/GLWindow.h"
+#include "platform/KeyCodes.h"
+#include "platform/Song.h"
+#include "platform/Sound.h"
+#include "render/DrawingHelpers.h"
+#include "script/FileUtils.h"
 
 namespace democore {
 
 namespace {
 
-// Millisecond tick used during playback.
+// Millisecond tick used during playback: the platform's monotonic counter,
+// the same clock the audio callback stamps its buffers with. Wraps after
+// 49 days like any 32-bit millisecond tick; the timer takes differences.
 class TickClock : public ClockSource {
 public:
     std::uint32_t now() override
     {
-        using namespace std::chrono;
-        return static_cast<std::uint32_t>(
-            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(Sound::now() * 1000.0));
     }
 };
-
-// Windows virtual-key numbers.
-constexpr int keyShift = 16;
-constexpr int keyTab = 9;
-constexpr int keyLeft = 37;
-constexpr int keyRight = 39;
-constexpr int keyJ = 'J';
-constexpr int keyS = 'S';
 
 }  // namespace
 
 struct DemoSystem::Platform {
     TickClock tick;
+    std::unique_ptr<GLWindow> window;
+    std::unique_ptr<Song> song;
 };
 
 DemoSystem& getDemoSystem()
@@ -56,20 +56,51 @@ DemoSystem::~DemoSystem() = default;
 
 void DemoSystem::init()
 {
+    if (!platform->window) {
+        platform->window = std::make_unique<GLWindow>();
+        platform->window->setResizeHandler([this](int width, int height) { viewport.resize(width, height); });
+    }
     loadingTotal = loadingDone = 0;
     frameCount = lastTime = accumulatedTime = 0;
     fps = 0.0f;
     musicAudible = true;
 }
 
-bool DemoSystem::initGraphics(const GraphicsSettings& settings)
+bool DemoSystem::initGraphics(const ConfigDialog& config)
 {
+    if (!platform->window)
+        init();
+    GLWindow& window = *platform->window;
+
     logLine("sound loaded, creating window");
-    graphicsError = "no window system available";
-    logLine("ERROR! could not create window!\n");
-    logLine("ERROR! could not create window!\n");
-    (void)settings;
-    return false;
+    if (!window.createWindow(config.getWidth(), config.getHeight(), 32, config.isFullscreen(),
+                             config.isAlwaysOnTop(), config.getSampleCount(), config.getRefreshRate())) {
+        logLine("ERROR! could not create window!\n");
+        logLine("ERROR! could not create window!\n");
+        return false;
+    }
+    logLine("window created, starting up openGL");
+
+    // The drawable can differ from the request (fullscreen takes the screen).
+    viewport.initGL(window.getWidth(), window.getHeight());
+    soundAllowed = config.isSoundEnabled();
+    glow = config.isGlowEnabled();
+    logLine("openGL started, starting up GLEW");
+
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK)
+        logLine("cannot initialize GLEW!");
+    // GLEW's probing can leave an error behind; it is not the caller's.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    initDrawingScales();
+    return true;
+}
+
+void DemoSystem::killWindow()
+{
+    if (platform->window)
+        platform->window->kill();
 }
 
 void DemoSystem::update()
@@ -96,28 +127,37 @@ void DemoSystem::handleKeys(DemoContext& demo)
 {
     if (!developerMode)
         return;
-    const int step = isKeyHeld(keyShift) ? 2 : 1000;
-    if (isKeyHeld(keyLeft))
+    // The GUI's claim on the input (a focused text field) comes with the GUI.
+    const int step = isKeyDown(vk::Shift) ? 2 : 1000;
+    if (isKeyHeld(vk::Left))
         seekBy(-step);
-    if (isKeyHeld(keyRight))
+    if (isKeyHeld(vk::Right))
         seekBy(step);
-    if (wasKeyPressed(keyJ))
+    if (wasKeyPressed(vk::J))
         jumpToJumpTime();
-    if (wasKeyPressed(keyS))
+    if (wasKeyPressed(vk::S))
         toggleMute();
-    if (wasKeyPressed(keyTab))
+    if (wasKeyPressed(vk::Tab))
         gui = !gui;
     demo.handleDeveloperKeys();
 }
 
 bool DemoSystem::processWindowMessage()
 {
-    return true;
+    return platform->window && platform->window->processOneMessage();
 }
 
-void DemoSystem::setTitle(const std::string&) {}
+void DemoSystem::setTitle(const std::string& text)
+{
+    if (platform->window)
+        platform->window->setTitle(text);
+}
 
-void DemoSystem::swapBuffers() {}
+void DemoSystem::swapBuffers()
+{
+    if (platform->window)
+        platform->window->swapBuffers();
+}
 
 void DemoSystem::setOrtho(float width, float height)
 {
@@ -132,7 +172,10 @@ void DemoSystem::setOrthoScreen()
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, viewport.getWidth(), viewport.getHeight(), 0.0, -1.0, 1.0);
+    const GLWindow* window = platform->window.get();
+    const int width = window && window->exists() ? window->getWidth() : viewport.getWidth();
+    const int height = window && window->exists() ? window->getHeight() : viewport.getHeight();
+    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -142,69 +185,107 @@ void DemoSystem::setPerspective()
     viewport.applyPerspective();
 }
 
-bool DemoSystem::isKeyHeld(int) const
+bool DemoSystem::isKeyHeld(int virtualKey) const
 {
-    return false;
+    return platform->window && platform->window->isKeyHeld(virtualKey);
 }
 
-bool DemoSystem::wasKeyPressed(int) const
+bool DemoSystem::wasKeyPressed(int virtualKey) const
 {
-    return false;
+    return platform->window && platform->window->wasKeyPressed(virtualKey);
+}
+
+bool DemoSystem::isKeyDown(int virtualKey) const
+{
+    return platform->window && platform->window->exists() && GLWindow::isKeyDownNow(virtualKey);
 }
 
 GLWindow* DemoSystem::getWindow() const
 {
-    return nullptr;
+    return platform->window.get();
 }
 
-bool DemoSystem::loadSong(const std::string&)
+bool DemoSystem::loadSong(const std::string& path)
 {
     musicAudible = true;
+    // One sound system per process; when it cannot start, no song is made.
+    Sound* sound = Sound::instance() ? Sound::instance() : Sound::create();
+    if (!sound->init())
+        return true;
+    platform->song = std::make_unique<Song>();
+    platform->song->load(resolvePathIgnoringCase(path));
+    Sound::setSoundAllowed(soundEnabled && soundAllowed);
+    Song::setVolume(platform->song.get(), 1.0f);
     return true;
 }
 
 void DemoSystem::startSong()
 {
+    if (platform->song)
+        platform->song->play();
     timer.restart();
 }
 
-void DemoSystem::pauseSong() {}
+void DemoSystem::pauseSong()
+{
+    if (platform->song)
+        platform->song->pause();
+}
 
 void DemoSystem::setPaused(bool flag)
 {
+    if (platform->song)
+        platform->song->setPaused(flag);
     timer.setPaused(flag);
 }
 
 void DemoSystem::seekBy(int ms)
 {
+    if (platform->song)
+        platform->song->seekBy(ms);
     timer.seekBy(ms);
 }
 
 void DemoSystem::jumpToJumpTime()
 {
+    if (platform->song)
+        platform->song->setPosition(jumpTime < 0 ? 0 : jumpTime);
     timer.seekTo(jumpTime);
 }
 
 void DemoSystem::toggleMute()
 {
     musicAudible = !musicAudible;
+    Song::setVolume(platform->song.get(), musicAudible ? 1.0f : 0.0f);
 }
 
 void DemoSystem::setSoundEnabled(bool flag)
 {
     soundEnabled = flag && soundAllowed;
+    // A script reload must not undo the developer's mute.
+    if (Sound::instance())
+        Song::setVolume(platform->song.get(), musicAudible ? 1.0f : 0.0f);
 }
 
-void DemoSystem::releaseSound() {}
+void DemoSystem::releaseSound()
+{
+    if (platform->song) {
+        platform->song->pause();
+        platform->song->release();
+        platform->song.reset();
+    }
+    if (Sound::instance())
+        Sound::instance()->close();
+}
 
 int DemoSystem::getSongPosition() const
 {
-    return 0;
+    return platform->song ? platform->song->getPosition() : 0;
 }
 
 int DemoSystem::getSongLength() const
 {
-    return 0;
+    return platform->song ? platform->song->getLength() : 0;
 }
 
 void DemoSystem::useVirtualClock()

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "core/DemoTimer.h"
-#include "core/GraphicsSettings.h"
 #include "core/Viewport.h"
 #include "core/VirtualClock.h"
 
 namespace democore {
 
+class ConfigDialog;
 class DemoContext;
 class GLWindow;
 
@@ -32,12 +32,12 @@ public:
     // fps counters, makes the music audible.
     void init();
 
-    // Window, OpenGL and GLEW start-up; false when the window cannot be made.
-    // Applies at start only.
-    bool initGraphics(const GraphicsSettings& settings);
+    // Window, OpenGL and GLEW start-up with the accepted dialog settings;
+    // false when the window cannot be made. Applies at start only.
+    bool initGraphics(const ConfigDialog& config);
 
-    // Why the last initGraphics failed (empty when it did not).
-    const std::string& getGraphicsError() const { return graphicsError; }
+    // Closes the window (restoring the desktop mode after fullscreen).
+    void killWindow();
 
     // Per frame, first in the loop: clock pulled to the music, then fps.
     void update();
@@ -46,7 +46,8 @@ public:
     // own developer keys.
     void handleKeys(DemoContext& demo);
 
-    // Handles at most one pending window event; false when it asked to quit.
+    // Handles at most one pending window event; true when it was the quit
+    // request (the window was closed).
     bool processWindowMessage();
 
     void setTitle(const std::string& text);
@@ -67,6 +68,8 @@ public:
     // key-down arrived since the previous window event. False without window.
     bool isKeyHeld(int virtualKey) const;
     bool wasKeyPressed(int virtualKey) const;
+    // The keyboard read directly (as of the last event pump), not the tables.
+    bool isKeyDown(int virtualKey) const;
 
     // The window (null before init); the GUI reads the mouse from it.
     GLWindow* getWindow() const;
@@ -144,7 +147,6 @@ private:
     VirtualClock virtualClock;
     bool virtualClockOn = false;
     DemoTimer timer;
-    std::string graphicsError;
 };
 
 // The single DemoSystem, created on first call.

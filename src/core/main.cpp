@@ -1,9 +1,248 @@
-// Entry point.
+// Entry point: command line, data directory, start-up in a fixed order, the
+// frame loop (one frame per turn, never sleeping) and the teardown.
+//
+// Sections: command line and data directory; start-up; the frame; teardown.
 
+#include <GL/glew.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CommandLine.h"
+#include "core/DebugMessages.h"
+#include "core/Demo.h"
+#include "core/DemoSystem.h"
+#include "core/FrameCapture.h"
 #include "core/Log.h"
+#include "math/Random.h"
+#include "platform/GLWindow.h"
+#include "platform/KeyCodes.h"
+#include "render/FontManager.h"
+#include "render/MeshManager.h"
+#include "render/PostProcessor.h"
+#include "render/RenderStatistics.h"
+#include "render/ShaderManager.h"
+#include "render/TextureManager.h"
+#include "sync/SyncManager.h"
 
-int main()
+namespace fs = std::filesystem;
+using namespace democore;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Command line and data directory
+// ---------------------------------------------------------------------------
+
+const char* const productionTitle = "vella";
+const char* const scriptPath = "data/script.txt";
+
+bool hasScript(const fs::path& directory)
 {
-    democore::logLine("vella");
-    return 0;
+    std::error_code error;
+    return fs::is_regular_file(directory / scriptPath, error);
+}
+
+// --data when given; else the current directory when it holds the script;
+// else the executable's directory, or its parent (a build directory inside
+// the source tree); else the current directory.
+fs::path findDataRoot(const std::string& given)
+{
+    std::error_code error;
+    if (!given.empty())
+        return fs::absolute(given, error);
+    const fs::path current = fs::current_path(error);
+    if (hasScript(current))
+        return current;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path folder = executable.parent_path();
+        if (hasScript(folder))
+            return folder;
+        if (hasScript(folder.parent_path()))
+            return folder.parent_path();
+    }
+    return current;
+}
+
+// Why no window could be opened, for the one-line message on stderr.
+std::string windowFailureReason()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland))
+        return "no display available (DISPLAY is not set)";
+    return "the window or its OpenGL context could not be created (details in log.txt)";
+}
+
+// ---------------------------------------------------------------------------
+// Start-up, frame loop and teardown
+// ---------------------------------------------------------------------------
+
+int runProduction(const CommandLineOptions& options)
+{
+    DemoSystem& system = getDemoSystem();
+    system.init();
+    std::unique_ptr<FrameCapture> capture;
+    if (options.capturing()) {
+        // The virtual clock replaces the tick counter before anything reads it.
+        system.useVirtualClock();
+        capture = std::make_unique<FrameCapture>(options.captureDir, options.captureTimes);
+    }
+
+    std::unique_ptr<DemoContext> demo = std::make_unique<Demo>(1, scriptPath, options);
+    float clearColor[3] = {1.0f, 1.0f, 1.0f};
+    if (system.glowEnabled())
+        clearColor[0] = clearColor[1] = clearColor[2] = 0.0f;
+
+    if (!demo->isInitialized()) {
+        demo.reset();
+        std::cerr << "vella: " << windowFailureReason() << "\n";
+        return 1;
+    }
+
+    TextureManager& textures = getTextureManager();
+    textures.initFBOManager();
+    textures.loadImages();
+    getMeshManager().loadMeshes();
+    FontManager& fonts = getFontManager();
+    fonts.clear();
+    fonts.addFont("debugfont", "data/fonts/testi.fnt", "testi_0.png");
+    fonts.addFont("guifont", "data/fonts/testi.fnt", "testi_0.png");
+    fonts.addFont("tailue", "data/fonts/tailue.fnt", "tailue.png");
+    randomSeedFromClock();
+    textures.uploadTextures();
+    getShaderManager().loadShaders();
+    demo->initScenes();
+    demo->start();
+
+    GLWindow* window = system.getWindow();
+    std::string caption;
+    char captionText[64];
+    int exitCode = 0;
+    bool running = true;
+    do {
+        if (capture) {
+            // One 60 Hz frame, or exactly the next requested time if sooner.
+            VirtualClock& clock = system.getVirtualClock();
+            const int target = capture->nextTime();
+            if (target < 0 || static_cast<int>(clock.now()) != target)
+                clock.advanceFrame(target);
+        }
+        system.update();
+        getSyncManager().updateBeats();
+
+        if (system.isDeveloperMode()) {
+            std::snprintf(captionText, sizeof captionText, "time = %d fps = %g", system.getTime(),
+                          static_cast<double>(system.getFps()));
+            if (caption != captionText) {
+                caption = captionText;
+                system.setTitle(caption);
+            }
+        } else if (caption != productionTitle) {
+            caption = productionTitle;
+            system.setTitle(caption);
+        }
+
+        if (capture)
+            // Capture runs until its last frame, past the end time if asked.
+            running = !capture->done() && !system.isKeyHeld(vk::Escape);
+        else
+            running = demo->isRunning();
+        if (system.processWindowMessage())
+            running = false;
+
+        getDebugMessages().clear();
+        system.handleKeys(*demo);
+        demo->update();
+        resetRenderStatistics();
+
+        glClearColor(clearColor[0], clearColor[1], clearColor[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (system.glowEnabled()) {
+            PostProcessor& post = getPostProcessor();
+            post.beginCapture(0, true);
+            demo->draw();
+            post.endCapture();
+            post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+        } else {
+            demo->draw();
+        }
+        getDebugMessages().draw();
+
+        if (capture) {
+            capture->captureDue(system.getTime(), window->getWidth(), window->getHeight(), window->getSamples());
+            if (capture->done())
+                running = false;
+        }
+        system.swapBuffers();
+    } while (running);
+
+    demo->stop();
+    textures.dumpUnusedImages();
+    getShaderManager().dumpUnusedShaders();
+    if (capture && (!capture->done() || capture->framesFailed() > 0)) {
+        std::cerr << "vella: wrote " << capture->framesWritten() << " of " << options.captureTimes.size()
+                  << " frames to " << options.captureDir << " (details in log.txt)\n";
+        exitCode = 1;
+    }
+    capture.reset();
+    demo.reset();
+    return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok) {
+        std::cerr << "vella: " << parsed.error << "\n";
+        return 2;
+    }
+    CommandLineOptions options = parsed.options;
+    if (options.help) {
+        std::cout << commandLineHelp();
+        return 0;
+    }
+
+    std::error_code error;
+    if (!options.dataDir.empty() && !fs::is_directory(options.dataDir, error)) {
+        std::cerr << "vella: data directory '" << options.dataDir << "' does not exist\n";
+        return 2;
+    }
+    if (options.capturing()) {
+        // Relative to where vella was started, not to the data directory.
+        const fs::path directory = fs::absolute(options.captureDir, error);
+        fs::create_directories(directory, error);
+        if (!fs::is_directory(directory, error)) {
+            std::cerr << "vella: cannot create capture directory '" << options.captureDir << "'\n";
+            return 2;
+        }
+        options.captureDir = directory.string();
+    }
+
+    // log.txt was opened in the starting directory; data paths are relative
+    // to the data root from here on.
+    const fs::path root = findDataRoot(options.dataDir);
+    if (chdir(root.c_str()) != 0) {
+        std::cerr << "vella: cannot enter data directory '" << root.string() << "'\n";
+        return 2;
+    }
+
+    try {
+        return runProduction(options);
+    } catch (const std::exception& failure) {
+        logLine(std::string("fatal error: ") + failure.what());
+        std::cerr << "vella: " << failure.what() << "\n";
+        return 1;
+    }
 }

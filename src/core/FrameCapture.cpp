@@ -1,0 +1,126 @@
+// Frame capture to PNG: back buffer read back (through a single-sample
+// framebuffer when multisampled), rows flipped to top-first, saved by DevIL.
+
+#include "core/FrameCapture.h"
+
+#include <GL/glew.h>
+#include <IL/il.h>
+
+#include <cstring>
+
+#include "core/Log.h"
+
+namespace democore {
+
+FrameCapture::FrameCapture(const std::string& dir, const std::vector<int>& requested)
+    : directory(dir), times(requested)
+{
+}
+
+FrameCapture::~FrameCapture()
+{
+    if (resolveFramebuffer) {
+        glDeleteFramebuffers(1, &resolveFramebuffer);
+        glDeleteRenderbuffers(1, &resolveColor);
+    }
+}
+
+int FrameCapture::nextTime() const
+{
+    return done() ? -1 : times[next];
+}
+
+std::string FrameCapture::framePath(int time) const
+{
+    std::string path = directory;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + "frame_" + std::to_string(time) + ".png";
+}
+
+void FrameCapture::captureDue(int time, int width, int height, int samples)
+{
+    while (!done() && times[next] <= time) {
+        const std::string path = framePath(times[next]);
+        if (writeBackBuffer(path, width, height, samples)) {
+            ++written;
+            logLine("captured frame " + path + " at " + std::to_string(time) + " ms");
+        } else {
+            ++failed;
+        }
+        ++next;
+    }
+}
+
+bool FrameCapture::writeBackBuffer(const std::string& path, int width, int height, int samples)
+{
+    if (width <= 0 || height <= 0) {
+        logLine("cannot capture " + path + ": the window has no size");
+        return false;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    pixels.resize(rowBytes * static_cast<std::size_t>(height));
+    flipped.resize(pixels.size());
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (samples > 0 && glBlitFramebuffer) {
+        // A multisampled back buffer must be resolved before it can be read.
+        if (!resolveFramebuffer || resolveWidth != width || resolveHeight != height) {
+            if (resolveFramebuffer) {
+                glDeleteFramebuffers(1, &resolveFramebuffer);
+                glDeleteRenderbuffers(1, &resolveColor);
+            }
+            glGenRenderbuffers(1, &resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glGenFramebuffers(1, &resolveFramebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            resolveWidth = width;
+            resolveHeight = height;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+    } else {
+        glReadBuffer(GL_BACK);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        logLine("cannot capture " + path + ": reading the frame failed (OpenGL error " + std::to_string(error) + ")");
+        return false;
+    }
+
+    // OpenGL rows run bottom-up; the file is written top row first.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&flipped[static_cast<std::size_t>(y) * rowBytes],
+                    &pixels[static_cast<std::size_t>(height - 1 - y) * rowBytes], rowBytes);
+
+    static const bool ilReady = (ilInit(), true);
+    (void)ilReady;
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    bool ok = ilTexImage(width, height, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, flipped.data()) == IL_TRUE;
+    if (ok) {
+        // Rows as given, top first, whatever origin DevIL assumes.
+        ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
+        ilEnable(IL_FILE_OVERWRITE);
+        ok = ilSave(IL_PNG, path.c_str()) == IL_TRUE;
+    }
+    ilDeleteImages(1, &image);
+    if (!ok)
+        logLine("cannot capture " + path + ": writing the picture failed (DevIL error " +
+                std::to_string(ilGetError()) + ")");
+    return ok;
+}
+
+}  // namespace democore

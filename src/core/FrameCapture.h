@@ -1,0 +1,52 @@
+#pragma once
+// Frame capture: the requested demo times, and writing the window's back
+// buffer as DIR/frame_T.png when the frame for a time T has been drawn.
+
+#include <string>
+#include <vector>
+
+namespace democore {
+
+class FrameCapture {
+public:
+    // Times in ms, ascending without repeats.
+    FrameCapture(const std::string& directory, const std::vector<int>& times);
+    ~FrameCapture();
+
+    FrameCapture(const FrameCapture&) = delete;
+    FrameCapture& operator=(const FrameCapture&) = delete;
+
+    // The next time to capture; -1 when every frame has been written.
+    int nextTime() const;
+    bool done() const { return next >= times.size(); }
+
+    // Writes every requested frame due at the demo time (the drawn picture
+    // stands for all of them). Call after drawing, before the buffer swap.
+    // `samples` > 0 resolves the multisampled back buffer first.
+    void captureDue(int time, int width, int height, int samples);
+
+    int framesWritten() const { return written; }
+    int framesFailed() const { return failed; }
+
+    // "DIR/frame_T.png"
+    std::string framePath(int time) const;
+
+    // Reads the back buffer and writes it as a PNG, top row first; false
+    // (with a log line) when reading or writing failed.
+    bool writeBackBuffer(const std::string& path, int width, int height, int samples);
+
+private:
+    std::string directory;
+    std::vector<int> times;
+    std::size_t next = 0;
+    int written = 0;
+    int failed = 0;
+    std::vector<unsigned char> pixels;
+    std::vector<unsigned char> flipped;
+    unsigned int resolveFramebuffer = 0;
+    unsigned int resolveColor = 0;
+    int resolveWidth = 0;
+    int resolveHeight = 0;
+};
+
+}  // namespace democore

@@ -1,0 +1,97 @@
+// Command-line parsing: accepted forms, rejected values, and what reaches the
+// configuration dialog's preset.
+
+#include "core/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace democore;
+
+TEST(CommandLine, AcceptedOptions)
+{
+    CommandLineResult r = parseCommandLine({"--no-dialog", "--windowed", "--mode", "1280x720", "--samples", "4",
+                                            "--no-sound", "--neon", "--data", "/tmp"});
+    ASSERT_TRUE(r.ok) << r.error;
+    const CommandLineOptions& o = r.options;
+    EXPECT_TRUE(o.noDialog);
+    EXPECT_EQ(o.fullscreen, 0);
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    EXPECT_EQ(o.refreshRate, -1);
+    EXPECT_EQ(o.samples, 4);
+    EXPECT_TRUE(o.noSound);
+    EXPECT_TRUE(o.neon);
+    EXPECT_EQ(o.dataDir, "/tmp");
+    EXPECT_FALSE(o.capturing());
+
+    r = parseCommandLine({"--fullscreen", "--mode", "1920x1080@60"});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.options.fullscreen, 1);
+    EXPECT_EQ(r.options.refreshRate, 60);
+
+    r = parseCommandLine({"--capture", "out", "--at", "3000,1000,1000,0"});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.options.captureTimes, (std::vector<int>{0, 1000, 3000}));
+
+    r = parseCommandLine({"--help", "--bogus-after-help-is-still-an-error"});
+    EXPECT_FALSE(r.ok);
+    r = parseCommandLine({"--help"});
+    EXPECT_TRUE(r.ok && r.options.help);
+    EXPECT_NE(commandLineHelp().find("--capture DIR"), std::string::npos);
+}
+
+TEST(CommandLine, BadValuesGiveOneLineErrors)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--mode"},
+        {"--mode", "1280"},
+        {"--mode", "1280x"},
+        {"--mode", "x720"},
+        {"--mode", "0x720"},
+        {"--mode", "1280x720@"},
+        {"--mode", "-1280x720"},
+        {"--mode", "1280x720x32"},
+        {"--samples", "3"},
+        {"--samples", "32"},
+        {"--samples", "eight"},
+        {"--samples"},
+        {"--data"},
+        {"--capture", "out"},
+        {"--at", "1000"},
+        {"--capture", "out", "--at", ""},
+        {"--capture", "out", "--at", "1000,,2000"},
+        {"--capture", "out", "--at", "-5"},
+        {"--capture", "out", "--at", "99999999999"},
+        {"--fulscreen"},
+        {"windowed"},
+    };
+    for (const auto& args : bad) {
+        const CommandLineResult r = parseCommandLine(args);
+        EXPECT_FALSE(r.ok) << args[0];
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLine, PresetForTheDialog)
+{
+    CommandLineOptions o = parseCommandLine({"--no-dialog", "--mode", "800x600@75", "--samples", "0"}).options;
+    ConfigPreset p = toConfigPreset(o);
+    EXPECT_TRUE(p.noDialog);
+    EXPECT_EQ(p.fullscreen, -1);
+    EXPECT_EQ(p.width, 800);
+    EXPECT_EQ(p.height, 600);
+    EXPECT_EQ(p.refreshRate, 75);
+    EXPECT_EQ(p.samples, 0);
+    EXPECT_TRUE(p.sound);
+    EXPECT_FALSE(p.neon);
+
+    // Capture: no dialog, no music, a window unless fullscreen was asked for.
+    o = parseCommandLine({"--capture", "out", "--at", "10", "--neon"}).options;
+    p = toConfigPreset(o);
+    EXPECT_TRUE(p.noDialog);
+    EXPECT_EQ(p.fullscreen, 0);
+    EXPECT_FALSE(p.sound);
+    EXPECT_TRUE(p.neon);
+    EXPECT_EQ(p.samples, -1);
+}

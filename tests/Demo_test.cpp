@@ -1,0 +1,215 @@
+// Timeline stepping of the demo with injected times: progress, fixed steps
+// with the backlog cap, draw order by priority, pause, unknown scene names.
+
+#include "core/Demo.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/DemoSystem.h"
+#include "core/Log.h"
+
+using namespace democore;
+
+namespace {
+
+// Records what the demo asks of it into a shared journal.
+class RecordingScene : public Scene {
+public:
+    RecordingScene(std::string sceneName, std::vector<std::string>& log) : name(std::move(sceneName)), journal(log) {}
+    void init() override { journal.push_back("init " + name); }
+    void release() override { journal.push_back("release " + name); }
+    void update() override { ++updates; }
+    void draw() override
+    {
+        journal.push_back("draw " + name);
+        drawnProgress.push_back(progress);
+    }
+
+    std::string name;
+    std::vector<std::string>& journal;
+    int updates = 0;
+    std::vector<float> drawnProgress;
+};
+
+class DemoTimeline : public ::testing::Test {
+protected:
+    void SetUp() override { redirectLog(&logText); }
+    void TearDown() override
+    {
+        redirectLog(nullptr);
+        if (!demo.isPlaying())
+            getDemoSystem().setPaused(false);
+    }
+
+    RecordingScene* add(const std::string& name)
+    {
+        auto scene = std::make_unique<RecordingScene>(name, journal);
+        RecordingScene* raw = scene.get();
+        demo.addScene(name, std::move(scene));
+        return raw;
+    }
+
+    std::ostringstream logText;
+    std::vector<std::string> journal;
+    Demo demo{1};
+};
+
+}  // namespace
+
+TEST_F(DemoTimeline, ProgressAndActivityFollowTheEntryInterval)
+{
+    RecordingScene* scene = add("bauhaus");
+    demo.addTimelineEntry("bauhaus", 1000, 2000, 1);
+    demo.initScenes();
+    demo.start();
+
+    struct Case {
+        int time;
+        bool drawn;
+        float progress;
+    };
+    const Case cases[] = {{999, false, 0.0f}, {1000, true, 0.0f}, {1500, true, 0.5f}, {1999, true, 0.999f},
+                          {2000, false, 0.0f}};
+    for (const Case& c : cases) {
+        scene->drawnProgress.clear();
+        demo.updateAt(c.time);
+        demo.drawAt(c.time);
+        ASSERT_EQ(scene->drawnProgress.size(), c.drawn ? 1u : 0u) << "t = " << c.time;
+        if (c.drawn) {
+            EXPECT_NEAR(scene->drawnProgress[0], c.progress, 1e-6) << "t = " << c.time;
+        }
+    }
+    EXPECT_NE(logText.str().find("created a timeline entry for scene \"bauhaus\" at [1000,2000]"), std::string::npos);
+}
+
+TEST_F(DemoTimeline, FixedStepsWithBacklogCap)
+{
+    RecordingScene* scene = add("globe");
+    demo.addTimelineEntry("globe", 0, 100000, 1);
+    demo.initScenes();
+    demo.start();
+
+    // First active frame at 5000: delta 5000 capped to 300 ms, and steps are
+    // taken while more than 10 ms remain, so 29 steps and 10 ms left over.
+    demo.updateAt(5000);
+    EXPECT_EQ(scene->updates, 29);
+
+    // 10 left + 25 = 35: steps at 35 and 25, leaving 15 > 10: one more, 5 left.
+    demo.updateAt(5025);
+    EXPECT_EQ(scene->updates, 32);
+
+    // A backward seek counts as elapsed time too (|delta|): 5 + 100 = 105
+    // gives 10 steps.
+    demo.updateAt(4925);
+    EXPECT_EQ(scene->updates, 42);
+}
+
+TEST_F(DemoTimeline, EntriesDrawInPriorityOrderTiesInScriptOrder)
+{
+    add("a");
+    add("b");
+    add("c");
+    add("d");
+    demo.addTimelineEntry("c", 0, 1000, 2);
+    demo.addTimelineEntry("a", 0, 1000, 5);
+    demo.addTimelineEntry("d", 0, 1000, 2);
+    demo.addTimelineEntry("b", 0, 500, -1);
+    demo.initScenes();
+    journal.clear();
+
+    demo.drawAt(100);
+    EXPECT_EQ(journal, (std::vector<std::string>{"draw b", "draw c", "draw d", "draw a"}));
+
+    journal.clear();
+    demo.drawAt(500);
+    EXPECT_EQ(journal, (std::vector<std::string>{"draw c", "draw d", "draw a"}));
+
+    const std::vector<TimelineEntry*> byStart = demo.getEntriesByStart();
+    ASSERT_EQ(byStart.size(), 4u);
+    EXPECT_EQ(byStart[0]->sceneName, "c");
+    EXPECT_EQ(byStart[3]->sceneName, "b");
+}
+
+TEST_F(DemoTimeline, PausedFramesDrawButNeitherStepNorMoveProgress)
+{
+    RecordingScene* scene = add("fivefold");
+    demo.addTimelineEntry("fivefold", 0, 10000, 1);
+    demo.initScenes();
+
+    // Not started: nothing is stepped.
+    demo.updateAt(1000);
+    EXPECT_EQ(scene->updates, 0);
+
+    demo.start();
+    demo.updateAt(1000);
+    EXPECT_EQ(scene->updates, 29);
+    demo.togglePause();
+    EXPECT_FALSE(demo.isPlaying());
+    EXPECT_TRUE(getDemoSystem().getTimer().isPaused());
+    for (int t = 1100; t < 2000; t += 100) {
+        demo.updateAt(t);
+        demo.drawAt(t);
+    }
+    EXPECT_EQ(scene->updates, 29);
+    EXPECT_EQ(scene->drawnProgress.size(), 9u);
+    for (float p : scene->drawnProgress)
+        EXPECT_FLOAT_EQ(p, 0.1f);
+
+    demo.togglePause();
+    EXPECT_TRUE(demo.isPlaying());
+    EXPECT_FALSE(getDemoSystem().getTimer().isPaused());
+}
+
+TEST_F(DemoTimeline, EntryNamingNoSceneIsReportedOnceAndSkipped)
+{
+    RecordingScene* scene = add("credits");
+    demo.addTimelineEntry("credits", 0, 1000, 1);
+    demo.addTimelineEntry("nosuchscene", 0, 1000, 0);
+    demo.start();
+    demo.initScenes();
+    demo.initScenes();
+    demo.updateAt(500);
+    journal.clear();
+    demo.drawAt(500);
+
+    EXPECT_EQ(journal, (std::vector<std::string>{"draw credits"}));
+    EXPECT_GT(scene->updates, 0);
+    const std::string text = logText.str();
+    const std::string report = "timeline entry for scene \"nosuchscene\" at [0,1000] skipped";
+    const std::size_t first = text.find(report);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find(report, first + 1), std::string::npos);
+    EXPECT_EQ(demo.getScene("nosuchscene"), nullptr);
+    EXPECT_NE(logText.str().find("error! Trying to fetch scene nosuchscene but it does not exist\n"), std::string::npos);
+}
+
+TEST_F(DemoTimeline, ReplacingASceneUnbindsItsEntriesAndInitRunsInNameOrder)
+{
+    add("zeta");
+    add("alpha");
+    demo.addTimelineEntry("zeta", 0, 1000, 1);
+    demo.initScenes();
+    EXPECT_EQ(journal, (std::vector<std::string>{"init alpha", "init zeta"}));
+
+    add("zeta");  // the old scene is destroyed; the entry must not keep it
+    journal.clear();
+    demo.drawAt(10);
+    EXPECT_TRUE(journal.empty());
+    demo.releaseScenes();
+    EXPECT_EQ(journal, (std::vector<std::string>{"release alpha", "release zeta"}));
+    EXPECT_NE(logText.str().find("added scene \"zeta\" to the demo"), std::string::npos);
+}
+
+TEST_F(DemoTimeline, EndTimeDecidesRunning)
+{
+    // Time restarts at 0 on start; without an end time the loop ends at once.
+    demo.start();
+    EXPECT_FALSE(demo.isRunning());
+    demo.setEndTime(3000);
+    EXPECT_EQ(demo.getEndTime(), 3000);
+    EXPECT_TRUE(demo.isRunning());
+}
