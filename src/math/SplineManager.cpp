@@ -1,0 +1,110 @@
+// Spline registry and spline files: name checks, reading through the shared
+// line reader and writing through the atomic line writer.
+
+#include "math/SplineManager.h"
+
+#include "core/DemoSystem.h"
+#include "core/Log.h"
+#include "math/SplineFile.h"
+#include "script/FileUtils.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace demomath {
+
+namespace {
+
+void logRefusedName(const std::string& name)
+{
+    democore::logLine("refusing spline name \"" + name +
+                      "\": a name must not be empty or contain '/', '\\' or \"..\"");
+}
+
+}  // namespace
+
+void SplineManager::addSpline(Spline* spline)
+{
+    if (spline != nullptr) {
+        splines[spline->getName()] = spline;
+    }
+}
+
+void SplineManager::removeSpline(const std::string& name)
+{
+    splines.erase(name);
+}
+
+Spline* SplineManager::getSpline(const std::string& name) const
+{
+    const auto found = splines.find(name);
+    if (found == splines.end()) {
+        democore::logLine("cannot find spline " + name);
+        return nullptr;
+    }
+    return found->second;
+}
+
+float SplineManager::getSplineValue(const std::string& name) const
+{
+    return getSplineValue(name, democore::getDemoSystem().getTime());
+}
+
+float SplineManager::getSplineValue(const std::string& name, int time) const
+{
+    const Spline* spline = getSpline(name);
+    return spline != nullptr ? spline->getValue(time) : 0.0f;
+}
+
+bool SplineManager::loadSpline(const std::string& name, Spline& spline)
+{
+    if (!isValidSplineName(name)) {
+        logRefusedName(name);
+        return false;
+    }
+    const std::string path = democore::resolvePathIgnoringCase(directory + name + ".txt");
+    std::vector<std::string> lines;
+    const bool opened = democore::readLines(path, lines, true);
+    democore::logLine("loadspline file " + path);
+    if (!opened) {
+        return false;
+    }
+    return readSplineLines(lines, spline, path);
+}
+
+bool SplineManager::saveSpline(const Spline& spline)
+{
+    const std::string& name = spline.getName();
+    if (!isValidSplineName(name)) {
+        logRefusedName(name);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    // An existing file whose name differs only in case is overwritten rather
+    // than joined by a second one that loading could not tell apart.
+    const std::string path = democore::resolvePathIgnoringCase(directory + name + ".txt");
+    if (!democore::writeLines(path, writeSplineLines(spline))) {
+        democore::logLine("could not save spline file " + path);
+        return false;
+    }
+    democore::logLine("savespline file " + path);
+    return true;
+}
+
+void SplineManager::setDirectory(const std::string& path)
+{
+    directory = path;
+    if (!directory.empty() && directory.back() != '/') {
+        directory += '/';
+    }
+}
+
+SplineManager& getSplineManager()
+{
+    static SplineManager manager;
+    return manager;
+}
+
+}  // namespace demomath
