@@ -1,0 +1,156 @@
+// The glow pass end to end: a textured square drawn into the capture target,
+// the production's glow arguments and shaders, pixels read back from the
+// window. Also the pass's behaviour when its shaders are missing.
+
+#include "RenderTestSupport.h"
+
+#include "render/PostProcessor.h"
+#include "render/ShaderManager.h"
+
+using namespace democore;
+using rendertest::LogCapture;
+using rendertest::readPixel;
+
+namespace {
+
+constexpr int kCenterX = rendertest::kWindowWidth / 2;
+constexpr int kCenterY = rendertest::kWindowHeight / 2;
+// The square covers 0.4..0.6 of the window in both directions.
+constexpr int kSquareRight = rendertest::kWindowWidth * 6 / 10;
+
+void prepare()
+{
+    TextureManager& textures = getTextureManager();
+    const std::pair<const char*, int> targets[] = {
+        {"postprocess_2048", 2048}, {"postprocess_1024", 1024}, {"postprocess_512", 512},
+        {"postprocess_256", 256},   {"postprocess_256_2", 256}, {"postprocess_128", 128},
+        {"postprocess_128_2", 128}, {"postprocess_64", 64}};
+    bool added = false;
+    for (const auto& [name, size] : targets) {
+        if (textures.getTexture(name) == nullptr) {
+            textures.addImage(name, createImage(size, size));
+            added = true;
+        }
+    }
+    if (textures.getTexture("white32") == nullptr) {
+        Image white = createImage(32, 32);
+        std::fill(white.pixels.begin(), white.pixels.end(), 255);
+        textures.addImage("white32", white);
+        added = true;
+    }
+    if (added) {
+        textures.uploadTextures();
+    }
+    ShaderManager& shaders = getShaderManager();
+    shaders.clear();
+    shaders.loadShaders(std::string(VELLA_SOURCE_DIR) + "/data/shaders/");
+}
+
+void drawWhiteSquare()
+{
+    TextureManager& textures = getTextureManager();
+    textures.bindTexture("white32", GL_TEXTURE0);
+    getDemoSystem().setOrtho(1.0f, 1.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.4f, 0.4f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(0.6f, 0.4f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(0.6f, 0.6f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.4f, 0.6f);
+    glEnd();
+    getDemoSystem().setPerspective();
+    textures.unbindTextures();
+}
+
+// One frame as the main loop draws it, left in the back buffer for reading.
+void renderFrame(bool glow)
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    PostProcessor& post = getPostProcessor();
+    if (glow) {
+        post.beginCapture(0, true);
+    }
+    drawWhiteSquare();
+    if (glow) {
+        post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+    }
+    glReadBuffer(GL_BACK);
+}
+
+}  // namespace
+
+TEST(PostProcessorGL, CaptureBufferNames)
+{
+    EXPECT_EQ(PostProcessor::captureBufferName(0), "postprocess_2048");
+    EXPECT_EQ(PostProcessor::captureBufferName(1), "postprocess_2048_2");
+    EXPECT_EQ(PostProcessor::captureBufferName(3), "postprocess_2048_4");
+    EXPECT_EQ(PostProcessor::captureBufferName(4), "");
+    EXPECT_EQ(PostProcessor::captureBufferName(-1), "");
+}
+
+TEST(PostProcessorGL, GlowAddsAHaloAroundABrightSquare)
+{
+    VELLA_REQUIRE_WINDOW();
+    prepare();
+    const int nearX = kSquareRight + 12;
+    const int farX = 40;
+
+    renderFrame(false);
+    EXPECT_EQ(readPixel(kCenterX, kCenterY)[0], 255);
+    EXPECT_EQ(readPixel(nearX, kCenterY)[0], 0);
+
+    LogCapture log;
+    // The first glow frame resets the capture's filter to sample level 0;
+    // from the second frame on the picture is steady.
+    for (int frame = 0; frame < 3; ++frame) {
+        renderFrame(true);
+        getDemoSystem().swapBuffers();
+    }
+    renderFrame(true);
+    const std::array<int, 4> center = readPixel(kCenterX, kCenterY);
+    const std::array<int, 4> near = readPixel(nearX, kCenterY);
+    const std::array<int, 4> above = readPixel(kCenterX, rendertest::kWindowHeight * 6 / 10 + 12);
+    const std::array<int, 4> far = readPixel(farX, 40);
+    EXPECT_EQ(center[0], 255);
+    EXPECT_EQ(center[1], 255);
+    EXPECT_GT(near[0], 40) << "no halo right of the square";
+    EXPECT_LT(near[0], 255);
+    EXPECT_GT(above[1], 40) << "no halo above the square";
+    EXPECT_EQ(far[0], 0);
+    // White in, white glow out: the halo is grey, not tinted.
+    EXPECT_NEAR(near[0], near[2], 2);
+    EXPECT_EQ(log.text(), "") << "the glow logged problems";
+
+    // Everything is back where the frame loop expects it.
+    GLint framebuffer = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+    EXPECT_EQ(framebuffer, 0);
+    GLint program = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(program, 0);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    EXPECT_EQ(depthMask, GL_TRUE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(PostProcessorGL, MissingShadersAreLoggedAndThePassStillCompletes)
+{
+    VELLA_REQUIRE_WINDOW();
+    prepare();
+    getShaderManager().clear();
+    LogCapture log;
+    renderFrame(true);
+    EXPECT_TRUE(log.contains("Cannot find shader postprocess_exp!\n"));
+    EXPECT_TRUE(log.contains("Cannot find shader postprocess_blurx!\n"));
+    EXPECT_TRUE(log.contains("Cannot find shader postprocess_glowcombine!\n"));
+    GLint framebuffer = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+    EXPECT_EQ(framebuffer, 0);
+}
