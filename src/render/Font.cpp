@@ -6,8 +6,10 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include "core/DemoSystem.h"
 #include "core/Log.h"
 #include "render/FontManager.h"
+#include "render/TextureManager.h"
 #include "script/FileUtils.h"
 
 namespace democore {
@@ -171,7 +173,12 @@ void Font::applyAlignment(float& x, float& y, const std::string& text, int flags
 void Font::drawText(float x, float y, const std::string& text, float size, int flags, bool screenSpace) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    (void)screenSpace;
+    if (screenSpace) {
+        getDemoSystem().setOrthoScreen();
+    }
+    TextureManager& textures = getTextureManager();
+    textures.unbindTextures();
+    textures.bindTexture(m_textureName, kTextureUnit0);
 
     applyAlignment(x, y, text, flags);
 
@@ -199,6 +206,9 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
     glEnd();
 
     glDepthMask(GL_TRUE);
+    if (screenSpace) {
+        getDemoSystem().setPerspective();
+    }
     glDisable(GL_TEXTURE_2D);
 }
 
