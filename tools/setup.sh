@@ -8,7 +8,7 @@ PACKAGES=(
     libsdl2-dev libglew-dev libgl-dev libglu1-mesa-dev libdevil-dev
     libsndfile1-dev libkissfft-dev libfreetype-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick ffmpeg vorbis-tools
+    xvfb xauth xdotool imagemagick ffmpeg vorbis-tools sox
     fonts-dejavu-core mesa-utils libgl1-mesa-dri
 )
 
