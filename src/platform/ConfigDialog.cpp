@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +107,7 @@ bool ConfigDialog::runWithPreset(const ConfigPreset& preset)
             modeIndex_ = exact ? found : -1;
             width_ = preset.width;
             height_ = preset.height;
-            refreshRate_ = exact ? modes_[found].refreshRate : preset.refreshRate;
+            refreshRate_ = exact ? modes_[found].refreshRate : std::max(0, preset.refreshRate);
         } else if (found >= 0) {
             modeIndex_ = found;
             if (!exact) {
@@ -127,7 +128,7 @@ bool ConfigDialog::runWithPreset(const ConfigPreset& preset)
         // No usable display mode: a window of the requested or desktop size.
         width_ = preset.width > 0 ? preset.width : (desktopWidth_ > 0 ? desktopWidth_ : 1280);
         height_ = preset.height > 0 ? preset.height : (desktopHeight_ > 0 ? desktopHeight_ : 768);
-        refreshRate_ = preset.refreshRate;
+        refreshRate_ = std::max(0, preset.refreshRate);
         if (fullscreen_) {
             logLine("no display mode for fullscreen, opening a " + sizeText(width_, height_, 0) + " window");
             fullscreen_ = false;

@@ -23,7 +23,8 @@ int64_t PlaybackPosition::interpolate(double now) const
         return baseFrame_;
     }
     const double elapsed = std::max(0.0, now - baseTime_);
-    const int64_t frame = baseFrame_ + static_cast<int64_t>(elapsed * sampleRate_);
+    // The small bias keeps exact instants from rounding down a frame.
+    const int64_t frame = baseFrame_ + static_cast<int64_t>(elapsed * sampleRate_ + 1e-6);
     return std::min(frame, limitFrame_);
 }
 

@@ -1,0 +1,77 @@
+// The music position between audio callbacks, on a driven clock.
+
+#include "platform/PlaybackPosition.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using democore::PlaybackPosition;
+
+constexpr int Rate = 1000;  // one frame per millisecond keeps the numbers readable
+
+TEST(PlaybackPosition, InterpolatesBetweenCallbacksUpToWhatTheDeviceGot)
+{
+    PlaybackPosition position(Rate);
+    position.reset(0, 10.0);
+    EXPECT_EQ(0, position.framesAt(10.5));  // nothing handed out yet: holds
+
+    position.onCallback(0, 100, true, 11.0);
+    struct Case {
+        double time;
+        int64_t frames;
+    };
+    const Case cases[] = {{11.0, 0}, {11.03, 30}, {11.0999, 99}, {11.2, 100}, {12.0, 100}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.frames, position.framesAt(c.time)) << c.time;
+    }
+    position.onCallback(100, 100, true, 12.0);
+    EXPECT_EQ(150, position.framesAt(12.05));
+    EXPECT_EQ(150, position.millisecondsAt(12.05));
+}
+
+TEST(PlaybackPosition, NeverGoesBackwardsBetweenSeeks)
+{
+    PlaybackPosition position(Rate);
+    position.reset(0, 0.0);
+    position.onCallback(0, 100, true, 0.0);
+    EXPECT_EQ(90, position.framesAt(0.09));
+    // The next callback comes early: its base is behind what was reported.
+    position.onCallback(80, 100, true, 0.095);
+    EXPECT_EQ(90, position.framesAt(0.096));
+    EXPECT_EQ(100, position.framesAt(0.115));
+    // A clock that steps back does not move the position back either.
+    EXPECT_EQ(100, position.framesAt(0.05));
+
+    // A seek may go back.
+    position.reset(20, 0.2);
+    EXPECT_EQ(20, position.framesAt(0.3));
+}
+
+TEST(PlaybackPosition, PauseHoldsAndResumeContinues)
+{
+    PlaybackPosition position(Rate);
+    position.reset(0, 0.0);
+    position.onCallback(0, 100, true, 0.0);
+    position.setPaused(true, 0.04);
+    EXPECT_EQ(40, position.framesAt(5.0));
+    position.onCallback(40, 100, false, 5.0);  // callbacks while paused change nothing
+    EXPECT_EQ(40, position.framesAt(6.0));
+
+    position.setPaused(false, 10.0);
+    EXPECT_EQ(40, position.framesAt(10.01));  // until the device takes frames again
+    position.onCallback(40, 100, true, 10.02);
+    EXPECT_EQ(50, position.framesAt(10.03));
+}
+
+TEST(PlaybackPosition, StopsAtTheEndOfTheSong)
+{
+    PlaybackPosition position(Rate);
+    position.reset(950, 0.0);
+    position.onCallback(950, 50, true, 0.0);  // the last 50 frames, then silence
+    EXPECT_EQ(1000, position.framesAt(0.2));
+    position.onCallback(1000, 0, true, 0.1);
+    EXPECT_EQ(1000, position.framesAt(1.0));
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// Music decoding and playback control: WAV made at test time, tiny OGG and MP3
+// fixtures, and the sound system on SDL's silent dummy driver. Playback is
+// driven by calling the song's render directly after detaching it from the
+// device, so nothing depends on the audio thread's timing.
+
+#include "platform/Song.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+#include "platform/Sound.h"
+
+namespace {
+
+using democore::Song;
+using democore::Sound;
+
+const std::string audioDir = std::string(VELLA_TEST_DATA) + "/audio/";
+
+void put16(std::string& out, int value)
+{
+    out.push_back(static_cast<char>(value & 0xff));
+    out.push_back(static_cast<char>((value >> 8) & 0xff));
+}
+
+void put32(std::string& out, uint32_t value)
+{
+    put16(out, static_cast<int>(value & 0xffff));
+    put16(out, static_cast<int>(value >> 16));
+}
+
+// 16-bit stereo PCM WAV: left a sine of `hz` at amplitude 0.8, right silent.
+std::string makeWav(int rate, int frames, double hz)
+{
+    std::string data;
+    for (int i = 0; i < frames; ++i) {
+        put16(data, static_cast<int>(std::lround(0.8 * 32767.0 * std::sin(2.0 * M_PI * hz * i / rate))));
+        put16(data, 0);
+    }
+    std::string wav = "RIFF";
+    put32(wav, static_cast<uint32_t>(36 + data.size()));
+    wav += "WAVEfmt ";
+    put32(wav, 16);
+    put16(wav, 1);  // PCM
+    put16(wav, 2);
+    put32(wav, static_cast<uint32_t>(rate));
+    put32(wav, static_cast<uint32_t>(rate * 4));
+    put16(wav, 4);
+    put16(wav, 16);
+    wav += "data";
+    put32(wav, static_cast<uint32_t>(data.size()));
+    return wav + data;
+}
+
+class SongTest : public ::testing::Test {
+protected:
+    void SetUp() override { democore::redirectLog(&log_); }
+    void TearDown() override { democore::redirectLog(nullptr); }
+    bool logHas(const std::string& text) const { return log_.str().find(text) != std::string::npos; }
+    std::ostringstream log_;
+};
+
+TEST_F(SongTest, DecodesWavOggAndMp3Whole)
+{
+    Song wav;
+    ASSERT_TRUE(wav.loadFromMemory(makeWav(44100, 44100, 1000.0), "tone.wav"));
+    EXPECT_EQ(1000, wav.getLength());
+    EXPECT_EQ(44100, wav.getFrameCount());
+    EXPECT_NEAR(0.8 * std::sin(2.0 * M_PI * 1000.0 * 5 / 44100), wav.getSamples()[10], 1e-3);
+    EXPECT_EQ(0.0f, wav.getSamples()[11]);
+
+    struct Case {
+        const char* file;
+        int rate;
+    };
+    const Case cases[] = {{"tone1k_22050.ogg", 22050}, {"tone1k_44100.mp3", 44100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Song song;
+        ASSERT_TRUE(song.load(audioDir + c.file));
+        EXPECT_EQ(c.rate, song.getSampleRate());  // no sound system: kept at the file's rate
+        EXPECT_NEAR(500, song.getLength(), 60);
+        // Mono files play on both channels.
+        const std::vector<float>& s = song.getSamples();
+        const size_t mid = s.size() / 2 & ~size_t(1);
+        float peak = 0.0f;
+        for (size_t i = mid; i < mid + 200; i += 2) {
+            peak = std::max(peak, std::fabs(s[i]));
+            EXPECT_FLOAT_EQ(s[i], s[i + 1]);
+        }
+        EXPECT_GT(peak, 0.05f);  // the fixtures are sines at amplitude 1/8
+    }
+    EXPECT_EQ("", log_.str());
+}
+
+TEST_F(SongTest, MissingAndBrokenFilesLeaveAnEmptySong)
+{
+    Song song;
+    EXPECT_FALSE(song.load(audioDir + "missing.ogg"));
+    EXPECT_TRUE(logHas("Cannot load sound stream " + audioDir + "missing.ogg"));
+    EXPECT_FALSE(song.loadFromMemory(std::string(1000, 'x'), "noise.ogg"));
+    EXPECT_TRUE(logHas("Cannot decode sound stream noise.ogg"));
+    EXPECT_EQ(0, song.getLength());
+    EXPECT_EQ(0, song.getPosition());
+    song.play();  // no sound system, no song: nothing happens
+    song.seekBy(1000);
+    EXPECT_FALSE(song.isPlaying());
+    EXPECT_EQ(0, song.getPosition());
+    Song::setVolume(nullptr, 1.0f);
+}
+
+class SongPlaybackTest : public SongTest {
+protected:
+    void SetUp() override
+    {
+        SongTest::SetUp();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        sound_ = Sound::create();
+        ASSERT_TRUE(sound_->init());
+        Sound::setSoundAllowed(true);
+    }
+    void TearDown() override
+    {
+        if (Sound::instance() != nullptr) {
+            Sound::instance()->close();
+        }
+        unsetenv("SDL_AUDIODRIVER");
+        Sound::setSoundAllowed(true);
+        SongTest::TearDown();
+    }
+    // Starts the song, then takes it off the device so the test renders it.
+    void playDetached(Song& song)
+    {
+        song.play();
+        sound_->detachSource(&song);
+    }
+    Sound* sound_ = nullptr;
+};
+
+TEST_F(SongPlaybackTest, OneSoundSystemOnTheDummyDriver)
+{
+    EXPECT_TRUE(sound_->isOpen());
+    EXPECT_EQ(44100, sound_->getSampleRate());
+    try {
+        Sound::create();
+        FAIL() << "a second sound system was created";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ("One instance of class Sound allready running", error.what());
+    }
+    EXPECT_EQ(sound_, Sound::instance());
+    sound_->close();
+    EXPECT_EQ(nullptr, Sound::instance());
+}
+
+TEST_F(SongPlaybackTest, ResamplesToTheOutputRate)
+{
+    Song song;
+    ASSERT_TRUE(song.load(audioDir + "tone1k_22050.ogg"));
+    EXPECT_EQ(44100, song.getSampleRate());
+    EXPECT_NEAR(500, song.getLength(), 60);
+}
+
+TEST_F(SongPlaybackTest, SeekByClampsAtZeroAndIgnoresTargetsPastTheEnd)
+{
+    Song song;
+    ASSERT_TRUE(song.loadFromMemory(makeWav(44100, 44100 * 2, 1000.0), "two.wav"));
+    playDetached(song);
+    ASSERT_TRUE(song.isPlaying());
+
+    song.setPosition(500);
+    EXPECT_EQ(500, song.getPosition());
+    song.seekBy(-1000);
+    EXPECT_EQ(0, song.getPosition());
+    song.setPosition(song.getLength() - 100);
+    song.seekBy(1000);
+    EXPECT_EQ(1900, song.getPosition());
+    song.seekBy(100);  // exactly the length: ignored too
+    EXPECT_EQ(1900, song.getPosition());
+    song.setPosition(5000);  // clamped to the end
+    EXPECT_EQ(2000, song.getPosition());
+}
+
+TEST_F(SongPlaybackTest, RenderFollowsCursorVolumeAndPause)
+{
+    Song song;
+    ASSERT_TRUE(song.loadFromMemory(makeWav(44100, 4096, 1000.0), "short.wav"));
+    playDetached(song);
+    const std::vector<float>& source = song.getSamples();
+
+    std::vector<float> out(2048 * 2, 1.0f);
+    Song::setVolume(&song, 0.5f);
+    song.render(out.data(), 1024, Sound::now());
+    EXPECT_FLOAT_EQ(source[20] * 0.5f, out[20]);
+
+    // Sound not allowed: the song runs on at volume 0.
+    Sound::setSoundAllowed(false);
+    Song::setVolume(&song, 1.0f);
+    EXPECT_EQ(0.0f, song.getVolume());
+    song.render(out.data(), 1024, Sound::now());
+    EXPECT_EQ(0.0f, *std::max_element(out.begin(), out.begin() + 2048));
+    Sound::setSoundAllowed(true);
+    Song::setVolume(&song, 1.0f);
+
+    // Paused: silence, and the cursor does not move.
+    song.pause();
+    const int held = song.getPosition();
+    song.render(out.data(), 1024, Sound::now());
+    EXPECT_EQ(0.0f, *std::max_element(out.begin(), out.begin() + 2048));
+    EXPECT_EQ(held, song.getPosition());
+    song.setPaused(false);
+
+    // Past the end: what is left, then silence.
+    song.setPosition(song.getLength());
+    song.render(out.data(), 2048, Sound::now());
+    EXPECT_EQ(0.0f, *std::max_element(out.begin() + 200, out.end()));
+    song.render(out.data(), 2048, Sound::now());
+    EXPECT_EQ(0.0f, *std::max_element(out.begin(), out.end()));
+}
+
+TEST_F(SongPlaybackTest, SpectrumPeaksAtTheToneAndWaveDataIsTheSignal)
+{
+    Song song;
+    ASSERT_TRUE(song.loadFromMemory(makeWav(44100, 44100, 1000.0), "tone.wav"));
+    playDetached(song);
+    song.setPosition(500);
+
+    std::vector<float> spectrum(512);
+    song.getSpectrum(spectrum.data(), 512);
+    // 1024-point transform at 44.1 kHz: 43 Hz per bin, 1 kHz in bin 23.
+    const auto peak = std::max_element(spectrum.begin(), spectrum.end());
+    EXPECT_EQ(23, peak - spectrum.begin());
+    EXPECT_GT(*peak, 0.3f);
+    EXPECT_LE(*peak, 1.0f);
+    EXPECT_EQ(0.0f, spectrum[511]);
+    EXPECT_GT(song.getSpectrumSum(511), *peak);
+    EXPECT_EQ(0.0f, song.getSpectrumSum(0));
+
+    std::vector<float> wave(256);
+    song.getWaveData(wave.data(), 256);
+    const int64_t end = 22050;
+    EXPECT_FLOAT_EQ(song.getSamples()[static_cast<size_t>((end - 256) * 2)], wave[0]);
+    EXPECT_EQ(0.0f, wave[255]);
+}
+
+TEST_F(SongPlaybackTest, PositionAdvancesOnTheDevice)
+{
+    Song song;
+    ASSERT_TRUE(song.loadFromMemory(makeWav(44100, 44100 * 3, 200.0), "three.wav"));
+    song.play();
+    const int first = song.getPosition();
+    int last = first;
+    const double start = Sound::now();
+    while (Sound::now() - start < 0.3) {
+        const int now = song.getPosition();
+        EXPECT_GE(now, last);
+        last = now;
+    }
+    EXPECT_GT(last, first + 100);  // roughly 300 ms; no timing asserted beyond progress
+    song.release();
+    EXPECT_EQ(nullptr, sound_->getSource());
+    EXPECT_EQ(0, song.getLength());
+}
+
+}  // namespace
