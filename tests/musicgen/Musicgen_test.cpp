@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -140,7 +142,7 @@ TEST(Musicgen, BadDescriptionLinesAreReportedAndSkipped)
     EXPECT_EQ(silent.peak, 0.0f);
 }
 
-TEST(Musicgen, OggFileDecodesToTheRenderedLength)
+TEST(Musicgen, OggFileDecodesToTheRenderedLengthAndIsReproducible)
 {
     const Rendering rendering = renderTrack(parseClean(oneBarTrack("120", "1")));
     const std::filesystem::path dir =
@@ -165,6 +167,16 @@ TEST(Musicgen, OggFileDecodesToTheRenderedLength)
         peak = std::max(peak, std::fabs(sample));
     }
     EXPECT_LT(peak, 1.0f);
+
+    // The same PCM gives the same file, byte for byte (the Ogg stream serial is fixed).
+    const std::string second = (dir / "again.ogg").string();
+    ASSERT_TRUE(writeAudioFile(second, rendering.samples, rendering.sampleRate, 0.4, error)) << error;
+    std::ifstream a(path, std::ios::binary);
+    std::ifstream b(second, std::ios::binary);
+    const std::string bytesA((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    const std::string bytesB((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytesA.empty());
+    EXPECT_TRUE(bytesA == bytesB);
 
     // A directory that does not exist fails cleanly.
     EXPECT_FALSE(writeAudioFile((dir / "no" / "such.ogg").string(), rendering.samples, 44100, 0.4, error));
