@@ -131,12 +131,18 @@ void TextureManager::uploadTextures()
         }
         const TextureParameters parameters = parameterEntry->second;
 
-        // A render target whose block was incomplete has no size: OpenGL
-        // cannot make a texture of it.
-        if (parameters.upload && (image.width < 1 || image.height < 1)) {
+        // A texture made by an earlier call whose buffer is gone stays as it
+        // is: uploading again would replace the picture with a blank one.
+        auto existing = textures_.find(name);
+        const bool alreadyUploaded = existing != textures_.end() && !image.hasPixels();
+        // A render target whose block was incomplete has no pixels, and a
+        // buffer of the wrong length would be read past its end.
+        const size_t expectedBytes = static_cast<size_t>(image.width > 0 ? image.width : 0) *
+                                     static_cast<size_t>(image.height > 0 ? image.height : 0) * 4;
+        const bool uploadable = image.hasPixels() && image.pixels.size() == expectedBytes;
+        if (parameters.upload && !alreadyUploaded && !uploadable) {
             logLine("texture " + name + " has no pixels, not uploaded");
-        } else if (parameters.upload) {
-            auto existing = textures_.find(name);
+        } else if (parameters.upload && !alreadyUploaded) {
             if (existing != textures_.end() && existing->second.id != 0xFFFFFFFFu) {
                 glDeleteTextures(1, &existing->second.id);
             }
@@ -144,8 +150,7 @@ void TextureManager::uploadTextures()
             texture.parameters = parameters;
             glGenTextures(1, &texture.id);
             glBindTexture(GL_TEXTURE_2D, texture.id);
-            // A buffer released by an earlier upload leaves the contents undefined.
-            const unsigned char* pixels = image.hasPixels() ? image.pixels.data() : nullptr;
+            const unsigned char* pixels = image.pixels.data();
             if (isSinglePathSize(image.width) && image.height == image.width && !parameters.mipmap) {
                 const GLint filter = parameters.filter ? GL_LINEAR : GL_NEAREST;
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -158,12 +163,6 @@ void TextureManager::uploadTextures()
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-                std::vector<unsigned char> blank;
-                if (pixels == nullptr) {
-                    // The mipmap builder needs source pixels; a released buffer uploads blank.
-                    blank.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 0);
-                    pixels = blank.data();
-                }
                 gluBuild2DMipmaps(GL_TEXTURE_2D, 4, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
             }
             textures_[name] = texture;

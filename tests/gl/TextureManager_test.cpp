@@ -78,8 +78,13 @@ TEST(TextureManagerGL, UploadPathsFollowSizeAndFlags)
     textures.addImage("skipped64", patternImage(64, 64));
     textures.setTextureParameters("skipped64", skipped);
 
+    // An incomplete render-target block leaves a 0 x 0 image.
+    textures.addImage("empty0", createImage(0, 0));
+
     LogCapture log;
     textures.uploadTextures();
+    EXPECT_EQ(textures.getTexture("empty0"), nullptr);
+    EXPECT_TRUE(log.contains("texture empty0 has no pixels, not uploaded\n"));
 
     for (const UploadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +125,13 @@ TEST(TextureManagerGL, UploadPathsFollowSizeAndFlags)
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
     EXPECT_EQ(readBack, reference.pixels);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Uploading again keeps the textures whose buffers are gone instead of
+    // replacing their pictures with blank ones.
+    const unsigned int firstId = textures.getTexture("square256")->id;
+    textures.uploadTextures();
+    EXPECT_EQ(textures.getTexture("square256")->id, firstId);
+    EXPECT_EQ(textureParameter(firstId, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
 }
 
 TEST(TextureManagerGL, BindingKeepsUnitBookkeepingAndRejectsBadRequests)
