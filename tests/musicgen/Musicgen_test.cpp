@@ -84,6 +84,45 @@ TEST(Musicgen, SameSeedRendersIdenticalSamplesAndAnotherSeedDiffers)
     EXPECT_FALSE(first.samples == other.samples);
 }
 
+// A bell with no FM brightness is a pure sine, so counting zero crossings
+// measures the pitch the key, scale, chord and step put on the note.
+TEST(Musicgen, StepsSoundAtTheirPitchInKeyAndChord)
+{
+    struct PitchCase {
+        const char* key;
+        const char* chord;
+        const char* step;
+        int octave;
+        double hertz;
+    };
+    const PitchCase cases[] = {
+        {"A minor", "1", "s0", 4, 440.0},     // tonic
+        {"A minor", "1", "s2", 4, 523.25},    // minor third: C5
+        {"A dorian", "1", "s5", 4, 739.99},   // dorian sixth: F#5
+        {"A minor", "6", "0", 4, 349.23},     // root of VI sits below the tonic: F4
+        {"A minor", "6", "1", 4, 440.0},      // third of F major: A4
+        {"A minor", "4", "2", 4, 880.0},      // iv sits above the tonic (D5); its fifth is A5
+        {"F major", "5", "0", 3, 130.81},     // root of V below the tonic: C3
+        {"F major", "1", "3", 3, 349.23},     // chord tone 3: root an octave up
+        {"F major", "1", "s-1", 3, 164.81},   // leading tone below the tonic: E3
+    };
+    for (const PitchCase& c : cases) {
+        const std::string text = std::string("tempo 60\ntail 0\nkey ") + c.key +
+                                 "\nvoice sine bell tone=0 decay=10 release=0.01 octave=" +
+                                 std::to_string(c.octave) + "\npattern p sine : " + c.step +
+                                 "\nsection a 1\nchords " + c.chord + "\nplay p\n";
+        const Rendering rendering = renderTrack(parseClean(text));
+        // Count rising zero crossings of the left channel over one second from 0.5 s on.
+        int crossings = 0;
+        for (int64_t i = 22050; i < 22050 + 44100; ++i) {
+            if (rendering.samples[2 * i] <= 0.0f && rendering.samples[2 * (i + 1)] > 0.0f) {
+                ++crossings;
+            }
+        }
+        EXPECT_NEAR(crossings, c.hertz, 1.5) << c.key << " chord " << c.chord << " step " << c.step;
+    }
+}
+
 TEST(Musicgen, SectionMapStartsEverySectionOnItsBarLine)
 {
     const Track track = parseClean("title map\ntempo 125\ntail 2\n"
