@@ -140,6 +140,46 @@ TEST(PostProcessorGL, GlowAddsAHaloAroundABrightSquare)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The passes the production does not call, each over the same capture.
+TEST(PostProcessorGL, BlurInvertAndOverlayDrawTheCapture)
+{
+    VELLA_REQUIRE_WINDOW();
+    prepare();
+    PostProcessor& post = getPostProcessor();
+    const int nearX = kSquareRight + 12;
+    auto capture = [&] {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        post.beginCapture(0, true);
+        drawWhiteSquare();
+        post.endCapture();
+    };
+    LogCapture log;
+    // Two rounds, so the capture's filter has been reset to level 0 once.
+    for (int round = 0; round < 2; ++round) {
+        capture();
+        post.blur(0, 4, 0.05f, 0.05f, 1.0f, 1.0f);
+    }
+    glReadBuffer(GL_BACK);
+    EXPECT_EQ(readPixel(kCenterX, kCenterY)[0], 255);
+    EXPECT_GT(readPixel(nearX, kCenterY)[0], 10) << "no blur outside the square";
+    EXPECT_EQ(readPixel(40, 40)[0], 0);
+
+    capture();
+    post.invert(0, 1.0f);
+    EXPECT_EQ(readPixel(kCenterX, kCenterY)[0], 0);
+    EXPECT_EQ(readPixel(40, 40)[0], 255);
+
+    capture();
+    const float half[4] = {1.0f, 1.0f, 1.0f, 0.5f};
+    post.layeredOverlay(0, half, GL_ONE);
+    EXPECT_EQ(readPixel(kCenterX, kCenterY)[0], 255);
+    EXPECT_EQ(readPixel(40, 40)[0], 0);
+    EXPECT_EQ(log.text(), "");
+    getTextureManager().unbindTextures();
+    glEnable(GL_DEPTH_TEST);
+}
+
 TEST(PostProcessorGL, MissingShadersAreLoggedAndThePassStillCompletes)
 {
     VELLA_REQUIRE_WINDOW();
