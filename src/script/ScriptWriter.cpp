@@ -98,6 +98,11 @@ void appendTexture(const std::string& name, const TextureParameters& parameters,
 std::vector<std::string> buildScriptLines() {
     std::vector<std::string> lines;
     for (const auto& entry : getParamManager().getNamespaces()) {
+        // A lookup before any namespace was chosen creates one with the empty
+        // name; a script cannot declare it, so it is not written.
+        if (entry.first.empty()) {
+            continue;
+        }
         appendNamespace(entry.first, entry.second, lines);
     }
     for (const auto& entry : getTextureManager().getTextureParameterTable()) {
