@@ -149,6 +149,7 @@ TEST(Musicgen, BadDescriptionLinesAreReportedAndSkipped)
         {"tempo fast", "tempo"},
         {"tempo 4000", "tempo"},
         {"key H minor", "key"},
+        {"swing 0.9", "swing"},
         {"voice lead theremin", "known type"},
         {"voice lead lead gain=loud", "bad number"},
         {"voice lead lead wobble=3", "unknown voice setting"},

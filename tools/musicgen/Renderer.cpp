@@ -113,6 +113,12 @@ std::map<std::string, std::vector<Note>> scheduleNotes(const Track& track, const
             const int base = 12 * (voice.octave + 1) + track.tonic;
             const int perBar = static_cast<int>(pattern.steps.size()) / pattern.bars;
             const double stepBeats = 4.0 / perBar;
+            // Swing delays every second step of an even grid of eighths or finer;
+            // the beats themselves stay where they are.
+            const bool swung = track.swing > 0.0f && perBar % 2 == 0 && perBar >= 8;
+            auto stepOffset = [&](int i) {
+                return i * stepBeats + (swung && i % 2 == 1 ? track.swing * stepBeats : 0.0);
+            };
             const int lastBar = play.toBar == 0 ? section.bars : std::min(play.toBar, section.bars);
             float sweepFrom = 1.0f;
             float sweepTo = 1.0f;
@@ -142,10 +148,11 @@ std::map<std::string, std::vector<Note>> scheduleNotes(const Track& track, const
                 const ChordSymbol& chord = section.chords[static_cast<size_t>(bar - 1) % section.chords.size()];
                 for (int i = 0; i < perBar; ++i) {
                     const Step& step = pattern.steps[static_cast<size_t>(patternBar * perBar + i)];
-                    const double beat = (firstBar + bar - 1) * 4.0 + i * stepBeats;
+                    const double beat = (firstBar + bar - 1) * 4.0 + stepOffset(i);
+                    const double next = (firstBar + bar - 1) * 4.0 + stepOffset(i + 1);
                     if (step.kind == Step::Hold) {
                         for (PendingNote& p : pending) {
-                            p.endBeat = beat + stepBeats;
+                            p.endBeat = next;
                         }
                         continue;
                     }
@@ -156,7 +163,7 @@ std::map<std::string, std::vector<Note>> scheduleNotes(const Track& track, const
                     const double position = (beat - firstBar * 4.0) / (section.bars * 4.0);
                     PendingNote p;
                     p.startBeat = beat;
-                    p.endBeat = beat + stepBeats;
+                    p.endBeat = next;
                     p.velocity = step.velocity * play.gain;
                     p.cutoffScale = sweepFrom * std::pow(sweepTo / sweepFrom, static_cast<float>(position));
                     std::vector<int> midis;
@@ -317,11 +324,18 @@ Rendering renderTrack(const Track& track, const RenderOptions& options)
         }
     }
 
-    // Master: fades, a soft knee for the loudest transients, then a fixed peak.
+    // Master: a gentle 20 Hz high-pass against offset and rumble, the fades, a soft
+    // knee for the loudest transients, then a fixed peak.
+    const float highPass = 1.0f / (1.0f + 2.0f * 3.14159265f * 20.0f / rate);
+    float lastInL = 0.0f, lastInR = 0.0f, lastOutL = 0.0f, lastOutR = 0.0f;
     float peak = 0.0f;
     for (size_t i = 0; i < frames; ++i) {
-        mixL[i] *= fade[i];
-        mixR[i] *= fade[i];
+        lastOutL = highPass * (lastOutL + mixL[i] - lastInL);
+        lastOutR = highPass * (lastOutR + mixR[i] - lastInR);
+        lastInL = mixL[i];
+        lastInR = mixR[i];
+        mixL[i] = lastOutL * fade[i];
+        mixR[i] = lastOutR * fade[i];
         peak = std::max({peak, std::fabs(mixL[i]), std::fabs(mixR[i])});
     }
     const float drive = peak > 0.0f && options.master ? 1.25f / peak : 1.0f;

@@ -1,5 +1,5 @@
 // Reads a track description: one statement per line, '#' starts a comment.
-// Statements: title, tempo, key, seed, tail, peak, voice, pattern (with ':'
+// Statements: title, tempo, key, seed, tail, peak, swing, voice, pattern (with ':'
 // continuation lines), section and, inside a section, chords, play, sweep,
 // fadein and fadeout. README.md beside this file documents the format.
 #include "Track.h"
@@ -304,6 +304,13 @@ Track parseTrack(const std::string& text, std::vector<std::string>& errors)
                 fail(lineNumber, "peak must be between -40 and -0.1 dBFS");
             } else {
                 track.peakDb = peak;
+            }
+        } else if (keyword == "swing") {
+            float swing = 0.0f;
+            if (w.size() != 2 || !parseFloat(w[1], swing) || swing < 0.0f || swing > 0.5f) {
+                fail(lineNumber, "swing must be 0..0.5");
+            } else {
+                track.swing = swing;
             }
         } else if (keyword == "voice") {
             if (w.size() < 3 || !knownVoiceType(w[2])) {

@@ -86,6 +86,7 @@ struct Track {
     unsigned int seed = 1;
     float tailSeconds = 3.0f; // rendered after the last bar so reverb and delay ring out
     float peakDb = -1.0f;     // master peak after normalisation, dBFS
+    float swing = 0.0f;       // 0 .. 0.5: every second step of a grid of eighths or finer comes that many steps late
     std::map<std::string, Voice> voices;
     std::map<std::string, Pattern> patterns;
     std::vector<Section> sections;
