@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace demomath {
 
@@ -250,20 +251,28 @@ void Spline::unsplitPoint(int index)
 
 void Spline::shiftTimes(int delta)
 {
+    shiftTimesBy(delta);
+}
+
+void Spline::shiftTimesBy(std::int64_t delta)
+{
     if (points.empty()) {
         return;
     }
-    if (static_cast<std::int64_t>(points[0].time) + delta < 0) {
-        delta = -points[0].time;
+    if (points[0].time + delta < 0) {
+        delta = -static_cast<std::int64_t>(points[0].time);
     }
+    // Times saturate at the ends of the int range instead of wrapping round.
     for (ControlPoint& point : points) {
-        point.time += delta;
+        const std::int64_t moved = point.time + delta;
+        point.time = static_cast<int>(std::clamp<std::int64_t>(moved, std::numeric_limits<int>::min(),
+                                                               std::numeric_limits<int>::max()));
     }
 }
 
 void Spline::moveTo(int time)
 {
-    shiftTimes(time - getStartTime());
+    shiftTimesBy(static_cast<std::int64_t>(time) - getStartTime());
 }
 
 void Spline::normalize()

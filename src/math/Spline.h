@@ -8,6 +8,7 @@
 // equal times keep their order), and two adjacent split points of equal time
 // name each other as partner.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ public:
     void normalize();
 
 private:
+    void shiftTimesBy(std::int64_t delta);
     // The partner of a split point when the pairing is intact, else −1.
     int validPartner(int index) const;
 
