@@ -91,8 +91,7 @@ FBOManager::FBOManager()
     checkFramebufferStatus("init depth FBO - attach color");
 
     // The first depth format the driver accepts as a complete attachment wins.
-    const GLint depthFormats[] = {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT16};
-    for (GLint format : depthFormats) {
+    pickDepthFormat([this](unsigned int format) {
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -100,20 +99,18 @@ FBOManager::FBOManager()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, format, kDepthSide, kDepthSide, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), kDepthSide, kDepthSide, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_BYTE, nullptr);
         glBindTexture(GL_TEXTURE_2D, 0);
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D, texture, 0);
         if (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT) {
             depthTexture_ = texture;
-            break;
+            return true;
         }
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D, 0, 0);
         glDeleteTextures(1, &texture);
-    }
-    if (depthTexture_ == 0) {
-        logLine("Cannot find suitable depth texture format! Shit will probably now hit the fan...");
-    }
+        return false;
+    });
     checkFramebufferStatus("init depth FBO - attach depth");
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 
@@ -138,6 +135,17 @@ FBOManager::FBOManager()
 // them with the context.
 FBOManager::~FBOManager() = default;
 
+unsigned int FBOManager::pickDepthFormat(const std::function<bool(unsigned int format)>& attach)
+{
+    for (unsigned int format : {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT16}) {
+        if (attach(format)) {
+            return format;
+        }
+    }
+    logLine("Cannot find suitable depth texture format! Shit will probably now hit the fan...");
+    return 0;
+}
+
 bool FBOManager::isFramebufferSize(int size)
 {
     return sizeIndex(size) >= 0;
@@ -156,7 +164,10 @@ void FBOManager::bindSized(int index, unsigned int texture)
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
                                  depthRenderbuffers_[index]);
-    checkFramebufferStatus("bindTextureFBO" + std::to_string(size));
+    static const std::string places[kSizeCount] = {"bindTextureFBO2048", "bindTextureFBO1024", "bindTextureFBO512",
+                                                   "bindTextureFBO256",  "bindTextureFBO128",  "bindTextureFBO64",
+                                                   "bindTextureFBO32"};
+    checkFramebufferStatus(places[index]);
     glViewport(0, 0, size, size);
 }
 

@@ -5,6 +5,7 @@
 // texture to the framebuffer of its size, so one framebuffer serves every
 // target of that size in turn.
 
+#include <functional>
 #include <string>
 
 namespace democore {
@@ -43,6 +44,11 @@ public:
     // True when the bound framebuffer is complete; otherwise logs the status
     // message followed by the place text and returns false.
     bool checkFramebufferStatus(const std::string& place);
+
+    // Offers the depth texture formats 24, 32 and 16 bits (OpenGL internal
+    // format enumerants), in this order, until `attach` accepts one; that one
+    // is returned. When none is accepted the warning is logged and 0 returned.
+    static unsigned int pickDepthFormat(const std::function<bool(unsigned int format)>& attach);
 
     // True for the sides that have a framebuffer: 32, 64, ..., 2048.
     static bool isFramebufferSize(int size);

@@ -16,6 +16,21 @@ namespace democore {
 
 namespace {
 
+// Target and shader names, built once: the passes run every frame.
+const std::string kTarget1024 = "postprocess_1024";
+const std::string kTarget512 = "postprocess_512";
+const std::string kTarget256 = "postprocess_256";
+const std::string kTarget256b = "postprocess_256_2";
+const std::string kTarget128 = "postprocess_128";
+const std::string kTarget128b = "postprocess_128_2";
+const std::string kTarget64 = "postprocess_64";
+const std::string kExposureShader = "postprocess_exp";
+const std::string kBlurXShader = "postprocess_blurx";
+const std::string kBlurYShader = "postprocess_blury";
+const std::string kGlowCombineShader = "postprocess_glowcombine";
+const std::string kBlurCombineShader = "postprocess_blurcombine";
+const std::string kInvertShader = "postprocess_invert";
+
 // Sets the uniforms of one blur round and copies source into target through
 // the shader. A missing shader was already logged by the lookup; the copy
 // then runs unfiltered.
@@ -62,20 +77,12 @@ PostProcessor& getPostProcessor()
     return processor;
 }
 
-std::string PostProcessor::captureBufferName(int n)
+const std::string& PostProcessor::captureBufferName(int n)
 {
-    switch (n) {
-    case 0:
-        return "postprocess_2048";
-    case 1:
-        return "postprocess_2048_2";
-    case 2:
-        return "postprocess_2048_3";
-    case 3:
-        return "postprocess_2048_4";
-    default:
-        return "";
-    }
+    static const std::string names[] = {"postprocess_2048", "postprocess_2048_2", "postprocess_2048_3",
+                                        "postprocess_2048_4"};
+    static const std::string none;
+    return n >= 0 && n < 4 ? names[n] : none;
 }
 
 void PostProcessor::beginCapture(int n, bool clear)
@@ -93,9 +100,9 @@ void PostProcessor::endCapture()
 
 void PostProcessor::downsample(int n)
 {
-    renderToTarget(captureBufferName(n), "postprocess_1024");
-    renderToTarget("postprocess_1024", "postprocess_512");
-    renderToTarget("postprocess_512", "postprocess_256");
+    renderToTarget(captureBufferName(n), kTarget1024);
+    renderToTarget(kTarget1024, kTarget512);
+    renderToTarget(kTarget512, kTarget256);
 }
 
 void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, float blurAlpha, float exposure,
@@ -110,24 +117,24 @@ void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, floa
     downsample(n);
 
     if (exposure > 0.00001f) {
-        Shader* exposureShader = shaders.getShader("postprocess_exp");
+        Shader* exposureShader = shaders.getShader(kExposureShader);
         if (exposureShader != nullptr) {
             exposureShader->bind();
             exposureShader->setUniform1f("expfactor", exposure);
             exposureShader->setUniform1i("tex0", 0);
         }
-        renderToTarget("postprocess_256", "postprocess_128");
+        renderToTarget(kTarget256, kTarget128);
     } else {
-        renderToTarget("postprocess_256", "postprocess_128");
+        renderToTarget(kTarget256, kTarget128);
     }
 
-    Shader* blurX = shaders.getShader("postprocess_blurx");
-    Shader* blurY = shaders.getShader("postprocess_blury");
-    Shader* combineShader = shaders.getShader("postprocess_glowcombine");
+    Shader* blurX = shaders.getShader(kBlurXShader);
+    Shader* blurY = shaders.getShader(kBlurYShader);
+    Shader* combineShader = shaders.getShader(kGlowCombineShader);
     for (int i = 0; i < iterations; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(iterations);
-        blurRound(blurX, t * scaleX, blurAlpha, "postprocess_128", "postprocess_128_2");
-        blurRound(blurY, t * scaleY, blurAlpha, "postprocess_128_2", "postprocess_128");
+        blurRound(blurX, t * scaleX, blurAlpha, kTarget128, kTarget128b);
+        blurRound(blurY, t * scaleY, blurAlpha, kTarget128b, kTarget128);
     }
 
     glEnable(GL_BLEND);
@@ -141,9 +148,9 @@ void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, floa
             combineShader->setUniform1i("tex1", 1);
         }
         textures.bindTexture(captureBufferName(n), GL_TEXTURE0);
-        textures.bindTexture("postprocess_128", GL_TEXTURE1);
+        textures.bindTexture(kTarget128, GL_TEXTURE1);
     } else {
-        textures.bindTexture("postprocess_128", GL_TEXTURE0);
+        textures.bindTexture(kTarget128, GL_TEXTURE0);
     }
     drawUnitQuad();
 
@@ -163,13 +170,13 @@ void PostProcessor::blur(int n, int iterations, float scaleX, float scaleY, floa
     beginFullScreenPass();
     downsample(n);
 
-    Shader* blurX = shaders.getShader("postprocess_blurx");
-    Shader* blurY = shaders.getShader("postprocess_blury");
-    Shader* combineShader = shaders.getShader("postprocess_blurcombine");
+    Shader* blurX = shaders.getShader(kBlurXShader);
+    Shader* blurY = shaders.getShader(kBlurYShader);
+    Shader* combineShader = shaders.getShader(kBlurCombineShader);
     for (int i = 0; i < iterations; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(iterations);
-        blurRound(blurX, t * scaleX, blurAlpha, "postprocess_256", "postprocess_256_2");
-        blurRound(blurY, t * scaleY, blurAlpha, "postprocess_256_2", "postprocess_256");
+        blurRound(blurX, t * scaleX, blurAlpha, kTarget256, kTarget256b);
+        blurRound(blurY, t * scaleY, blurAlpha, kTarget256b, kTarget256);
     }
 
     glEnable(GL_BLEND);
@@ -182,7 +189,7 @@ void PostProcessor::blur(int n, int iterations, float scaleX, float scaleY, floa
         combineShader->setUniform1f("bluralpha", combineAlpha);
     }
     textures.bindTexture(captureBufferName(n), GL_TEXTURE0);
-    textures.bindTexture("postprocess_256", GL_TEXTURE1);
+    textures.bindTexture(kTarget256, GL_TEXTURE1);
     system.setOrtho(1.0f, 1.0f);
     drawUnitQuad();
 
@@ -196,16 +203,16 @@ void PostProcessor::blur(int n, int iterations, float scaleX, float scaleY, floa
 void PostProcessor::layeredOverlay(int n, const float colour[4], unsigned int destinationFactor)
 {
     beginFullScreenPass();
-    const std::string capture = captureBufferName(n);
-    renderToTarget(capture, "postprocess_512");
-    renderToTarget("postprocess_512", "postprocess_256");
-    renderToTarget("postprocess_256", "postprocess_128");
-    renderToTarget("postprocess_128", "postprocess_64");
+    const std::string& capture = captureBufferName(n);
+    renderToTarget(capture, kTarget512);
+    renderToTarget(kTarget512, kTarget256);
+    renderToTarget(kTarget256, kTarget128);
+    renderToTarget(kTarget128, kTarget64);
     drawTexturedQuad(capture);
     glBlendFunc(GL_SRC_ALPHA, destinationFactor);
     glEnable(GL_BLEND);
     glColor4fv(colour);
-    drawTexturedQuad("postprocess_64");
+    drawTexturedQuad(kTarget64);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
@@ -216,7 +223,7 @@ void PostProcessor::invert(int n, float blendFactor)
     glDepthMask(GL_FALSE);
     getTextureManager().unbindFBO();
     ShaderManager& shaders = getShaderManager();
-    Shader* shader = shaders.getShader("postprocess_invert");
+    Shader* shader = shaders.getShader(kInvertShader);
     if (shader != nullptr) {
         shader->bind();
         shader->setUniform1f("blendfactor", blendFactor);

@@ -13,7 +13,7 @@ class PostProcessor {
 public:
     // "postprocess_2048", "postprocess_2048_2", "_3", "_4" for 0..3; empty
     // otherwise.
-    static std::string captureBufferName(int n);
+    static const std::string& captureBufferName(int n);
 
     // Renders into capture buffer n from now on, clearing colour and depth
     // when asked.

@@ -155,6 +155,32 @@ TEST(FBOManagerGL, StatusMessagesNameTheStatus)
     }
 }
 
+TEST(FBOManagerGL, DepthFormatsAreTriedFrom24To32To16)
+{
+    struct Case {
+        int acceptedFrom;  // index into 24, 32, 16 of the first accepted format; 3: none
+        unsigned int expected;
+        int tries;
+    };
+    const Case cases[] = {{0, GL_DEPTH_COMPONENT24, 1},
+                          {1, GL_DEPTH_COMPONENT32, 2},
+                          {2, GL_DEPTH_COMPONENT16, 3},
+                          {3, 0, 3}};
+    for (const Case& c : cases) {
+        std::vector<unsigned int> offered;
+        LogCapture log;
+        const unsigned int picked = FBOManager::pickDepthFormat([&](unsigned int format) {
+            offered.push_back(format);
+            return static_cast<int>(offered.size()) - 1 >= c.acceptedFrom;
+        });
+        EXPECT_EQ(picked, c.expected);
+        ASSERT_EQ(static_cast<int>(offered.size()), c.tries);
+        EXPECT_EQ(offered[0], static_cast<unsigned int>(GL_DEPTH_COMPONENT24));
+        EXPECT_EQ(log.contains("Cannot find suitable depth texture format! Shit will probably now hit the fan...\n"),
+                  c.expected == 0);
+    }
+}
+
 // Without framebuffer-object entry points (here: no context and no GLEW at
 // all) construction logs the unsupported line and ends the process with 0.
 TEST(FBOManagerDeathTest, MissingFramebufferSupportExitsWithZero)
