@@ -180,6 +180,13 @@ TEST(Musicgen, BadDescriptionLinesAreReportedAndSkipped)
     const Rendering silent = renderTrack(track);
     EXPECT_EQ(silent.frames(), 88200 + 3 * 44100);
     EXPECT_EQ(silent.peak, 0.0f);
+
+    // Absurd lengths are cut at 20 minutes instead of allocating for hours.
+    errors.clear();
+    const Track endless = parseTrack("tempo 20\nsection a 500\nsection b 1\n", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("longer than 20 minutes"), std::string::npos) << errors[0];
+    EXPECT_TRUE(endless.sections.empty());
 }
 
 TEST(Musicgen, OggFileDecodesToTheRenderedLengthAndIsReproducible)

@@ -428,6 +428,19 @@ Track parseTrack(const std::string& text, std::vector<std::string>& errors)
     }
     closePattern();
 
+    // A track is kept under 20 minutes: absurd bar counts or tempos would otherwise
+    // ask for gigabytes of mix buffers. Sections past the limit are dropped.
+    double seconds = track.tailSeconds;
+    for (size_t i = 0; i < track.sections.size(); ++i) {
+        seconds += track.sections[i].bars * 240.0 / track.tempo;
+        if (seconds > 1200.0) {
+            errors.push_back("track longer than 20 minutes; dropping section " + track.sections[i].name +
+                             " and those after it");
+            track.sections.resize(i);
+            break;
+        }
+    }
+
     // References are checked once everything is read, so order in the file is free.
     for (auto it = track.patterns.begin(); it != track.patterns.end();) {
         if (track.voices.count(it->second.voice) == 0) {
