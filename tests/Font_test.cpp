@@ -22,6 +22,7 @@ const char* kDescriptor =
     "char id=65   x=0    y=0    width=8    height=12   xoffset=1    yoffset=2    xadvance=10   page=0  chnl=15\n"
     "char id=86   x=32   y=16   width=16   height=8    xoffset=0    yoffset=4    xadvance=10   page=0  chnl=15\n"
     "char id=32   x=0    y=0    width=0    height=0    xoffset=0    yoffset=0    xadvance=5    page=0  chnl=15\n"
+    "char id=228  x=64   y=0    width=8    height=12   xoffset=0    yoffset=0    xadvance=7    page=0  chnl=15\n"
     "kernings count=1\n"
     "kerning first=65  second=86  amount=-2\n";
 
@@ -59,7 +60,7 @@ TEST(FontManagerTest, ParseNumberToken)
 TEST_F(FontTest, DescriptorFillsGlyphsAndTextureRectangles)
 {
     EXPECT_EQ(font.getBase(), 16);
-    EXPECT_EQ(font.getGlyphCount(), 3);
+    EXPECT_EQ(font.getGlyphCount(), 4);
     const Glyph* v = font.getGlyph('V');
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->x, 32);
@@ -79,8 +80,14 @@ TEST_F(FontTest, WidthCountsKerningAndScale)
 {
     EXPECT_FLOAT_EQ(font.getTextWidth("AV"), 18.0f);
     EXPECT_FLOAT_EQ(font.getTextWidth("VA"), 20.0f);
-    // Characters without a glyph add nothing, including bytes above 127.
-    EXPECT_FLOAT_EQ(font.getTextWidth("A\xe4 Vz"), 25.0f);
+    // Characters without a glyph add nothing.
+    EXPECT_FLOAT_EQ(font.getTextWidth("A\t Vz"), 25.0f);
+    // Text is Latin-1; a UTF-8 sequence of the upper half is one character,
+    // and a lone lead byte is just a byte.
+    EXPECT_FLOAT_EQ(font.getTextWidth("A\xe4"), 17.0f);
+    EXPECT_FLOAT_EQ(font.getTextWidth("A\xc3\xa4"), 17.0f);
+    EXPECT_FLOAT_EQ(font.getTextWidth("\xc3"), 0.0f);
+    EXPECT_FLOAT_EQ(font.getTextWidth("\xc3V"), 10.0f);
     EXPECT_FLOAT_EQ(font.getTextWidth(""), 0.0f);
     EXPECT_FLOAT_EQ(font.getHeight(), 16.0f);
     font.setScale(2.0f);

@@ -19,6 +19,22 @@ namespace {
 // Glyph codes are byte values: text is drawn byte by byte.
 constexpr int kMaxGlyphCode = 255;
 
+// One character of a text at a byte index: the byte itself, or one code for a
+// two-byte UTF-8 sequence of U+0080..U+00FF, which the Latin-1 glyph set
+// covers (scripts and sources are saved as UTF-8). Sets the byte length.
+int decodeCharacter(const std::string& text, size_t index, size_t& length) {
+    const unsigned char lead = static_cast<unsigned char>(text[index]);
+    if ((lead == 0xc2 || lead == 0xc3) && index + 1 < text.size()) {
+        const unsigned char next = static_cast<unsigned char>(text[index + 1]);
+        if ((next & 0xc0) == 0x80) {
+            length = 2;
+            return ((lead & 0x03) << 6) | (next & 0x3f);
+        }
+    }
+    length = 1;
+    return lead;
+}
+
 int tokenValue(const std::vector<std::string>& tokens, size_t index) {
     return FontManager::parseNumberToken(tokens[index]);
 }
@@ -133,20 +149,22 @@ float Font::getHeight() const {
     return m_scale * static_cast<float>(m_base);
 }
 
-int Font::kerningAfter(const Glyph& glyph, const std::string& text, size_t index) const {
-    if (index + 1 >= text.size() || glyph.kerning.empty()) {
+int Font::kerningAfter(const Glyph& glyph, const std::string& text, size_t next) const {
+    if (next >= text.size() || glyph.kerning.empty()) {
         return 0;
     }
-    auto pair = glyph.kerning.find(static_cast<unsigned char>(text[index + 1]));
+    size_t length = 0;
+    auto pair = glyph.kerning.find(decodeCharacter(text, next, length));
     return pair == glyph.kerning.end() ? 0 : pair->second;
 }
 
 float Font::getTextWidth(const std::string& text) const {
     int width = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const Glyph* glyph = getGlyph(static_cast<unsigned char>(text[i]));
+    size_t length = 0;
+    for (size_t i = 0; i < text.size(); i += length) {
+        const Glyph* glyph = getGlyph(decodeCharacter(text, i, length));
         if (glyph) {
-            width += glyph->xadvance + kerningAfter(*glyph, text, i);
+            width += glyph->xadvance + kerningAfter(*glyph, text, i + length);
         }
     }
     return m_scale * static_cast<float>(width);
@@ -184,8 +202,9 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
 
     size *= m_scale;
     glBegin(GL_QUADS);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const Glyph* glyph = getGlyph(static_cast<unsigned char>(text[i]));
+    size_t length = 0;
+    for (size_t i = 0; i < text.size(); i += length) {
+        const Glyph* glyph = getGlyph(decodeCharacter(text, i, length));
         if (!glyph) {
             continue;
         }
@@ -201,7 +220,7 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
         glVertex2f(right, bottom);
         glTexCoord2f(glyph->uMin, glyph->vMax);
         glVertex2f(left, bottom);
-        x += static_cast<float>(glyph->xadvance + kerningAfter(*glyph, text, i)) * size;
+        x += static_cast<float>(glyph->xadvance + kerningAfter(*glyph, text, i + length)) * size;
     }
     glEnd();
 

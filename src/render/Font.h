@@ -51,14 +51,17 @@ public:
     // scale x base
     float getHeight() const;
     // scale x sum of (xadvance + kerning with the next character); characters
-    // without a glyph add nothing.
+    // without a glyph add nothing. Text is Latin-1 bytes; a UTF-8 sequence for
+    // U+0080..U+00FF counts as that one character.
     float getTextWidth(const std::string& text) const;
 
     // Shifts a drawing origin by the alignment bits (TextAlign).
     void applyAlignment(float& x, float& y, const std::string& text, int flags) const;
 
     // Draws the text with the current GL colour as tint. With screenSpace the
-    // coordinates are window pixels, origin top left. Leaves depth testing off.
+    // coordinates are window pixels, origin top left. The alignment uses the
+    // width and height at the font's scale (size does not enter it). Leaves
+    // depth testing off.
     void drawText(float x, float y, const std::string& text, float size, int flags, bool screenSpace);
 
     const Glyph* getGlyph(int code) const;
@@ -68,7 +71,8 @@ public:
     const std::string& getTextureName() const { return m_textureName; }
 
 private:
-    int kerningAfter(const Glyph& glyph, const std::string& text, size_t index) const;
+    // Kerning of the glyph with the character that starts at byte index next.
+    int kerningAfter(const Glyph& glyph, const std::string& text, size_t next) const;
 
     int m_base = 0;
     float m_scale = 1.0f;

@@ -80,7 +80,7 @@ TEST(FontGL, TextPixelsLieWhereTheFontSays)
     const int areaLeft = 60;
     const int areaTop = 150;
     const int areaWidth = static_cast<int>(font->getTextWidth(text)) + 80;
-    const int areaHeight = 140;
+    const int areaHeight = 220;
     std::vector<unsigned char> pixels(static_cast<size_t>(areaWidth) * areaHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(areaLeft, rendertest::kWindowHeight - areaTop - areaHeight, areaWidth, areaHeight, GL_RGBA,
