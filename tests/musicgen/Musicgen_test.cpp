@@ -139,6 +139,22 @@ TEST(Musicgen, SectionMapStartsEverySectionOnItsBarLine)
     EXPECT_NE(map.find("music_ms 46080\nlength_ms 48080\n"), std::string::npos) << map;
 }
 
+TEST(Musicgen, NoteTimesFollowTheGridSwingAndCrashHitsAreMapped)
+{
+    const Track track = parseClean("tempo 120\nswing 0.5\n"
+                                   "voice hat hat\nvoice crash crash\n"
+                                   "pattern eighths hat : xxxx....\npattern one crash : X\n"
+                                   "section a 2\nplay eighths\n"
+                                   "section b 1\nplay one\nplay eighths\n");
+    // Every second eighth comes half a step (125 ms) late; the beats stay put.
+    const std::vector<double> hats = noteTimesMs(track, "hat");
+    const std::vector<double> expected = {0, 375, 500, 875, 2000, 2375, 2500, 2875, 4000, 4375, 4500, 4875};
+    EXPECT_EQ(hats, expected);
+    EXPECT_TRUE(noteTimesMs(track, "nobody").empty());
+    const std::string map = sectionMapText(track, sectionTimings(track));
+    EXPECT_NE(map.find("\nhits crash 4000\n"), std::string::npos) << map;
+}
+
 TEST(Musicgen, BadDescriptionLinesAreReportedAndSkipped)
 {
     struct BadLine {

@@ -364,6 +364,23 @@ Rendering renderTrack(const Track& track, const RenderOptions& options)
     return out;
 }
 
+std::vector<double> noteTimesMs(const Track& track, const std::string& voice)
+{
+    // A grid of one frame per microsecond keeps the times exact to well below a millisecond.
+    const Grid grid{1000000.0 * 60.0 / track.tempo};
+    std::vector<double> times;
+    const std::map<std::string, std::vector<Note>> notes = scheduleNotes(track, grid);
+    const auto found = notes.find(voice);
+    if (found != notes.end()) {
+        for (const Note& note : found->second) {
+            times.push_back(static_cast<double>(note.start) / 1000.0);
+        }
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+    }
+    return times;
+}
+
 std::string sectionMapText(const Track& track, const std::vector<SectionTiming>& sections)
 {
     const double beatMs = 60000.0 / track.tempo;
@@ -383,6 +400,21 @@ std::string sectionMapText(const Track& track, const std::vector<SectionTiming>&
         std::snprintf(line, sizeof line, "section %s %.0f %.0f %d %d\n", section.name.c_str(), section.startMs,
                       section.lengthMs, section.bars, section.firstBar);
         out << line;
+    }
+    for (const auto& [name, voice] : track.voices) {
+        if (voice.type != "crash") {
+            continue;
+        }
+        const std::vector<double> times = noteTimesMs(track, name);
+        if (times.empty()) {
+            continue;
+        }
+        out << "# hits of the crash voice " << name << ": ms of each hit\nhits " << name;
+        for (double time : times) {
+            std::snprintf(line, sizeof line, " %.0f", time);
+            out << line;
+        }
+        out << "\n";
     }
     return out.str();
 }

@@ -43,7 +43,11 @@ struct RenderOptions {
 // Renders the whole track: the bars of all sections plus the track's tail.
 Rendering renderTrack(const Track& track, const RenderOptions& options = RenderOptions());
 
-// Machine-readable section map: tempo and bar lines, then one line per section.
+// Start times in ms of every note a voice plays, in order (for placing triggers).
+std::vector<double> noteTimesMs(const Track& track, const std::string& voice);
+
+// Machine-readable section map: tempo and bar lines, one line per section, and
+// one "hits" line per crash voice with the times of its hits.
 std::string sectionMapText(const Track& track, const std::vector<SectionTiming>& sections);
 
 } // namespace musicgen

@@ -1,5 +1,6 @@
 // musicgen: renders a track description to an audio file and writes its section map.
 //   musicgen DESCRIPTION OUTPUT [--map MAPFILE] [--quality Q] [--raw] [--solo VOICE]
+//   musicgen DESCRIPTION --hits VOICE   (lists the start time in ms of every note of a voice)
 // Any problem in the description is printed and stops the run, so a committed
 // track never renders from a half-understood description.
 #include "AudioFile.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     std::string mapPath;
     double quality = 0.4;
     musicgen::RenderOptions options;
+    std::string hitsVoice;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--map" && i + 1 < argc) {
@@ -28,6 +30,8 @@ int main(int argc, char** argv)
         } else if (arg == "--solo" && i + 1 < argc) {
             options.solo = argv[++i];
             options.master = false;
+        } else if (arg == "--hits" && i + 1 < argc) {
+            hitsVoice = argv[++i];
         } else if (arg == "--raw") {
             options.master = false;
         } else if (arg == "--quality" && i + 1 < argc) {
@@ -41,9 +45,10 @@ int main(int argc, char** argv)
             break;
         }
     }
-    if (description.empty() || output.empty() || quality < 0.0 || quality > 1.0) {
+    if (description.empty() || (output.empty() && hitsVoice.empty()) || quality < 0.0 || quality > 1.0) {
         std::cerr << "usage: musicgen DESCRIPTION OUTPUT.ogg|OUTPUT.wav [--map MAPFILE] [--quality 0..1]\n"
-                     "                [--raw] [--solo VOICE]  (unmastered output, for balancing voices)\n";
+                     "                [--raw] [--solo VOICE]  (unmastered output, for balancing voices)\n"
+                     "       musicgen DESCRIPTION --hits VOICE  (prints the ms of each note of a voice)\n";
         return 2;
     }
 
@@ -62,6 +67,18 @@ int main(int argc, char** argv)
     if (!errors.empty() || track.sections.empty()) {
         std::cerr << "musicgen: " << description << " not rendered\n";
         return 1;
+    }
+
+    if (!hitsVoice.empty()) {
+        // Only list the note times of one voice; nothing is rendered.
+        if (track.voices.count(hitsVoice) == 0) {
+            std::cerr << "musicgen: no voice " << hitsVoice << " in " << description << "\n";
+            return 1;
+        }
+        for (double time : musicgen::noteTimesMs(track, hitsVoice)) {
+            std::printf("%.0f\n", time);
+        }
+        return 0;
     }
 
     const auto started = std::chrono::steady_clock::now();
