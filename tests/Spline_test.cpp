@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using demomath::ControlPoint;
@@ -196,6 +197,8 @@ TEST(Spline, ShiftAndMove)
     EXPECT_EQ(times(s), (std::vector<int>{2500, 3500}));
     s.shiftTimes(100);
     EXPECT_EQ(times(s), (std::vector<int>{2600, 3600}));
+    s.shiftTimes(std::numeric_limits<int>::max());  // saturates, no wrap to negative times
+    EXPECT_EQ(times(s), (std::vector<int>{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}));
     Spline empty;
     empty.shiftTimes(100);
     EXPECT_EQ(empty.size(), 0);

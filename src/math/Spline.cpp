@@ -39,10 +39,11 @@ float Spline::getValue(int t) const
 
     float v = 0.0f;
     if (type == Piecewise || type == Linear || type == Cosine) {
-        int g = 0;
-        while (g < n && points[g].time < t) {
-            ++g;
-        }
+        // The first point with time ≥ t (the points are sorted by time).
+        const int g = static_cast<int>(
+            std::lower_bound(points.begin(), points.end(), t,
+                             [](const ControlPoint& p, int time) { return p.time < time; }) -
+            points.begin());
         if (g == n) {
             v = y(n - 1);
         } else if (type == Piecewise || g == 0) {
@@ -133,12 +134,16 @@ int Spline::getEndTime() const
 
 int Spline::findSegment(int t) const
 {
-    for (int i = 0; i + 1 < size(); ++i) {
-        if (points[i].time <= t && t < points[i + 1].time) {
-            return i;
-        }
+    // The segment ends at the first point later than t; the editor evaluates
+    // every millisecond of its view, so this is a binary search.
+    const int later = static_cast<int>(
+        std::upper_bound(points.begin(), points.end(), t,
+                         [](int time, const ControlPoint& p) { return time < p.time; }) -
+        points.begin());
+    if (later < 1 || later >= size()) {
+        return -1;
     }
-    return -1;
+    return later - 1;
 }
 
 void Spline::addPoint(int time, float value)
