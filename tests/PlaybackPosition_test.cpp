@@ -16,7 +16,7 @@ TEST(PlaybackPosition, InterpolatesBetweenCallbacksUpToWhatTheDeviceGot)
     position.reset(0, 10.0);
     EXPECT_EQ(0, position.framesAt(10.5));  // nothing handed out yet: holds
 
-    position.onCallback(0, 100, true, 11.0);
+    position.onCallback(0, 100, 100, true, 11.0);
     struct Case {
         double time;
         int64_t frames;
@@ -25,7 +25,7 @@ TEST(PlaybackPosition, InterpolatesBetweenCallbacksUpToWhatTheDeviceGot)
     for (const Case& c : cases) {
         EXPECT_EQ(c.frames, position.framesAt(c.time)) << c.time;
     }
-    position.onCallback(100, 100, true, 12.0);
+    position.onCallback(100, 100, 100, true, 12.0);
     EXPECT_EQ(150, position.framesAt(12.05));
     EXPECT_EQ(150, position.millisecondsAt(12.05));
 }
@@ -34,10 +34,10 @@ TEST(PlaybackPosition, NeverGoesBackwardsBetweenSeeks)
 {
     PlaybackPosition position(Rate);
     position.reset(0, 0.0);
-    position.onCallback(0, 100, true, 0.0);
+    position.onCallback(0, 100, 100, true, 0.0);
     EXPECT_EQ(90, position.framesAt(0.09));
     // The next callback comes early: its base is behind what was reported.
-    position.onCallback(80, 100, true, 0.095);
+    position.onCallback(80, 100, 100, true, 0.095);
     EXPECT_EQ(90, position.framesAt(0.096));
     EXPECT_EQ(100, position.framesAt(0.115));
     // A clock that steps back does not move the position back either.
@@ -52,15 +52,15 @@ TEST(PlaybackPosition, PauseHoldsAndResumeContinues)
 {
     PlaybackPosition position(Rate);
     position.reset(0, 0.0);
-    position.onCallback(0, 100, true, 0.0);
+    position.onCallback(0, 100, 100, true, 0.0);
     position.setPaused(true, 0.04);
     EXPECT_EQ(40, position.framesAt(5.0));
-    position.onCallback(40, 100, false, 5.0);  // callbacks while paused change nothing
+    position.onCallback(40, 100, 100, false, 5.0);  // callbacks while paused change nothing
     EXPECT_EQ(40, position.framesAt(6.0));
 
     position.setPaused(false, 10.0);
     EXPECT_EQ(40, position.framesAt(10.01));  // until the device takes frames again
-    position.onCallback(40, 100, true, 10.02);
+    position.onCallback(40, 100, 100, true, 10.02);
     EXPECT_EQ(50, position.framesAt(10.03));
 }
 
@@ -68,10 +68,29 @@ TEST(PlaybackPosition, StopsAtTheEndOfTheSong)
 {
     PlaybackPosition position(Rate);
     position.reset(950, 0.0);
-    position.onCallback(950, 50, true, 0.0);  // the last 50 frames, then silence
+    position.onCallback(950, 100, 50, true, 0.0);  // the last 50 frames, then silence
     EXPECT_EQ(1000, position.framesAt(0.2));
-    position.onCallback(1000, 0, true, 0.1);
+    position.onCallback(1000, 100, 0, true, 0.1);
     EXPECT_EQ(1000, position.framesAt(1.0));
+}
+
+TEST(PlaybackPosition, PacedCallbacksKeepAConstantLagOfOneBuffer)
+{
+    // The silent output consumes frames by the wall clock: each callback takes
+    // what the time since the last one is worth, more or less than a buffer.
+    PlaybackPosition position(Rate);
+    position.setBufferFrames(20);
+    position.reset(0, 0.0);
+    int64_t delivered = 0;
+    const int callbackMs[] = {30, 41, 75, 80, 120};
+    for (int ms : callbackMs) {
+        const double t = ms / 1000.0;
+        const int frames = static_cast<int>(ms - delivered);
+        position.onCallback(delivered, frames, frames, true, t);
+        delivered = ms;
+        EXPECT_EQ(ms - 20, position.framesAt(t)) << ms;
+        EXPECT_EQ(ms - 20 + 5, position.framesAt(t + 0.005)) << ms;
+    }
 }
 
 }  // namespace

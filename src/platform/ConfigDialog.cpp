@@ -34,6 +34,7 @@ std::string sizeText(int width, int height, int refreshRate)
 ConfigDialog::ConfigDialog()
 {
     std::vector<DisplayMode> all;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // the window's driver (GLX)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {

@@ -111,7 +111,10 @@ bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen, bo
     alwaysOnTop_ = alwaysOnTop;
     samplesObtained_ = 0;
 
-    // The video subsystem stands in for the window class registration.
+    // The video subsystem stands in for the window class registration. X11
+    // (GLX) only, which GLEW needs: without a display SDL would otherwise fall
+    // back to its offscreen driver. SDL_VIDEODRIVER in the environment wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logLine(std::string("SDL video: ") + SDL_GetError());
         fail("GLWindow::createWindow(): " + className_ + " luokan rekisteröinti epäonnistui!\n");

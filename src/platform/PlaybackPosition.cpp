@@ -28,13 +28,17 @@ int64_t PlaybackPosition::interpolate(double now) const
     return std::min(frame, limitFrame_);
 }
 
-void PlaybackPosition::onCallback(int64_t startFrame, int frames, bool running, double now)
+void PlaybackPosition::onCallback(int64_t startFrame, int deviceFrames, int writtenFrames, bool running,
+                                  double now)
 {
     if (paused_) {
         return;  // the position holds where the pause put it
     }
     baseFrame_ = startFrame;
-    limitFrame_ = startFrame + (running ? std::max(frames, 0) : 0);
+    if (running && bufferFrames_ > 0) {
+        baseFrame_ += deviceFrames - bufferFrames_;
+    }
+    limitFrame_ = startFrame + (running ? std::max(writtenFrames, 0) : 0);
     baseTime_ = now;
     running_ = running;
 }

@@ -15,9 +15,17 @@ public:
     void setSampleRate(int sampleRate);
     int getSampleRate() const { return sampleRate_; }
 
-    // A callback at time `now` handed the device `frames` frames starting at
-    // `startFrame` while playing (running) or silence while paused or stopped.
-    void onCallback(int64_t startFrame, int frames, bool running, double now);
+    // Frames in one device buffer. The listener is taken to hear the start
+    // of a buffer when its callback runs; a callback that consumes more or
+    // fewer frames than a buffer (the wall-clock paced silent output) moves
+    // that point by the difference. 0: always the start of the callback's frames.
+    void setBufferFrames(int frames) { bufferFrames_ = frames; }
+
+    // A callback at time `now` consumed `deviceFrames` frames of the device
+    // and handed it `writtenFrames` frames of the source from `startFrame`
+    // on (fewer at the end of the source), while playing (running) or
+    // silence while paused or stopped.
+    void onCallback(int64_t startFrame, int deviceFrames, int writtenFrames, bool running, double now);
 
     // Jump (seek, play from the start): the position is `frame` from now on.
     void reset(int64_t frame, double now);
@@ -34,6 +42,7 @@ private:
     int64_t interpolate(double now) const;
 
     int sampleRate_;
+    int bufferFrames_ = 0;
     int64_t baseFrame_ = 0;    // frame at the last callback or reset
     int64_t limitFrame_ = 0;   // end of what the device was given
     double baseTime_ = 0.0;    // when that was

@@ -182,6 +182,9 @@ bool Song::loadFromMemory(const std::string& bytes, const std::string& name)
     samples_ = std::move(stereo);
     sampleRate_ = rate;
     position_.setSampleRate(rate);
+    if (Sound* sound = Sound::instance()) {
+        position_.setBufferFrames(sound->getBufferFrames());
+    }
     position_.reset(0, Sound::now());
     cursor_ = 0;
     lengthMs_ = static_cast<int>(static_cast<int64_t>(samples_.size() / 2) * 1000 / rate);
@@ -201,6 +204,7 @@ void Song::play()
         position_.setPaused(false, Sound::now());
         position_.reset(0, Sound::now());
         playing_ = true;
+        sound->alignPacing();
     }
     sound->setSource(this);
 }
@@ -223,6 +227,9 @@ void Song::setPaused(bool paused)
     } else {
         position_.setPaused(false, now);
         position_.reset(cursor_, now);
+        if (Sound* sound = Sound::instance()) {
+            sound->alignPacing();
+        }
     }
     paused_ = paused;
 }
@@ -243,6 +250,9 @@ void Song::setPosition(int ms)
     position_.reset(target, now);
     if (wasPaused) {
         position_.setPaused(true, now);
+    }
+    if (Sound* sound = Sound::instance()) {
+        sound->alignPacing();
     }
 }
 
@@ -313,7 +323,7 @@ void Song::render(float* out, int frames, double deviceTime)
         cursor_ += written;
     }
     std::memset(out + written * 2, 0, static_cast<size_t>(frames - written) * 2 * sizeof(float));
-    position_.onCallback(start, written, running, deviceTime);
+    position_.onCallback(start, frames, written, running, deviceTime);
 }
 
 void Song::getWaveData(float* values, int count)

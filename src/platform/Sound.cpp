@@ -135,6 +135,10 @@ bool Sound::init()
             return false;
         }
     }
+    paced_ = isDummyOutput();
+    pacedScratch_.assign(static_cast<size_t>(PacedChunk) * 2, 0.0f);
+    paceStart_ = now();
+    pacedFrames_ = 0;
     logLine("audio output " + driverName_ + " " + std::to_string(sampleRate_) + " hz, " +
             std::to_string(bufferFrames_) + " frames per buffer");
     SDL_PauseAudioDevice(device_, 0);
@@ -160,7 +164,7 @@ void Sound::setSource(AudioSource* source)
     lock();
     if (source != source_) {
         // Keep the old source's next 10 ms to fade out under the new one.
-        if (source_ != nullptr && device_ != 0) {
+        if (source_ != nullptr && device_ != 0 && !paced_) {
             source_->render(fadeTail_, FadeFrames, now());
             fadeLength_ = FadeFrames;
             fadePos_ = 0;
@@ -179,9 +183,36 @@ void Sound::detachSource(AudioSource* source)
     unlock();
 }
 
+void Sound::alignPacing()
+{
+    if (paced_) {
+        pacedFrames_ = static_cast<int64_t>((now() - paceStart_) * sampleRate_);
+    }
+}
+
 void Sound::mix(float* out, int frames)
 {
     const double time = now();
+    if (paced_) {
+        // Nobody hears this output: the buffer stays silent and the source
+        // consumes what the wall clock says, in chunks after a long stall.
+        std::memset(out, 0, static_cast<size_t>(frames) * 2 * sizeof(float));
+        const int64_t due = static_cast<int64_t>((time - paceStart_) * sampleRate_);
+        int64_t owed = due - pacedFrames_;
+        if (owed > static_cast<int64_t>(sampleRate_) * 10) {
+            owed = 0;  // the process was stopped for long: start counting again
+            pacedFrames_ = due;
+        }
+        do {
+            const int chunk = static_cast<int>(std::min<int64_t>(std::max<int64_t>(owed, 0), PacedChunk));
+            if (source_ != nullptr) {
+                source_->render(pacedScratch_.data(), chunk, time);
+            }
+            pacedFrames_ += chunk;
+            owed -= chunk;
+        } while (owed > 0);
+        return;
+    }
     if (source_ != nullptr) {
         source_->render(out, frames, time);
     } else {

@@ -4,7 +4,9 @@
 // used, which consumes buffers in real time, so the music position (and with
 // it the demo time) still advances.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace democore {
 
@@ -48,6 +50,11 @@ public:
     void lock();
     void unlock();
 
+    // On the wall-clock paced silent output, forgets the frames owed so far,
+    // so a source started or moved now gets only the time from now on (no
+    // start-up offset). Call with the device lock held.
+    void alignPacing();
+
     // Seconds of a monotonic clock (SDL's performance counter); the audio
     // callback stamps its buffers with it.
     static double now();
@@ -68,7 +75,16 @@ private:
     std::string driverName_;
     AudioSource* source_ = nullptr;
 
+    // The silent output is paced by the wall clock: each callback gives the
+    // source as many frames as the time since the output started is worth,
+    // because the dummy driver's own callbacks run slow by a few percent.
+    bool paced_ = false;
+    double paceStart_ = 0.0;
+    int64_t pacedFrames_ = 0;
+    std::vector<float> pacedScratch_;
+
     // Fade-out tail of the previous source after a switch.
+    static constexpr int PacedChunk = 8192;
     static constexpr int FadeFrames = 441;  // 10 ms at 44.1 kHz
     float fadeTail_[FadeFrames * 2] = {};
     int fadeLength_ = 0;
