@@ -103,6 +103,28 @@ TEST(ShaderManagerGL, BrokenSourceIsStoredWithTheCompilerOutput)
     EXPECT_NE(text.find("error", header), std::string::npos);
 }
 
+TEST(ShaderManagerGL, UnreadableSourcesAndPendingErrorsAreLogged)
+{
+    VELLA_REQUIRE_WINDOW();
+    TempDir dir;
+    dir.write("good.vs", kVertex);
+    dir.write("good.fs", fragmentUsing("x"));
+    dir.write("lost.vs", kVertex);
+    // Listed like a file, but there is nothing to read behind it.
+    std::filesystem::create_symlink(dir.dir() + "nowhere", dir.dir() + "lost.fs");
+    ShaderManager& shaders = freshManager();
+
+    LogCapture log;
+    glEnable(0xFFFF);  // leaves GL_INVALID_ENUM pending for the first build step
+    shaders.loadShaders(dir.dir());
+    EXPECT_TRUE(log.contains("OpenGL error! vertex1 : GL_INVALID_ENUM")) << log.text();
+    EXPECT_NE(shaders.getShader("good"), nullptr);
+    EXPECT_EQ(shaders.getShaderCount(), 1);
+    EXPECT_TRUE(log.contains("Cannot open shader source file " + dir.dir() + "lost.fs\n"));
+    EXPECT_TRUE(log.contains("can't load lost, not compiled, will not work, sky will fall etc\n"));
+    EXPECT_EQ(log.count("OpenGL error!"), 1);
+}
+
 TEST(ShaderManagerGL, SettersReportMissingNamesAndUnboundShaders)
 {
     VELLA_REQUIRE_WINDOW();
