@@ -185,26 +185,36 @@ TEST_F(SongPlaybackTest, SeekByClampsAtZeroAndIgnoresTargetsPastTheEnd)
     EXPECT_EQ(1900, song.getPosition());
     song.seekBy(100);  // exactly the length: ignored too
     EXPECT_EQ(1900, song.getPosition());
-    song.setPosition(5000);  // clamped to the end
+    song.setPosition(5000);  // past the end: refused
+    EXPECT_EQ(1900, song.getPosition());
+    song.setPosition(2000);
     EXPECT_EQ(2000, song.getPosition());
+
+    song.stop();
+    EXPECT_FALSE(song.isPlaying());
+    EXPECT_EQ(0, song.getPosition());
+    EXPECT_EQ(2000, song.getLength());
 }
 
 TEST_F(SongPlaybackTest, RenderFollowsCursorVolumeAndPause)
 {
     Song song;
-    ASSERT_TRUE(song.loadFromMemory(makeWav(44100, 4096, 1000.0), "short.wav"));
+    ASSERT_TRUE(song.loadFromMemory(makeWav(44100, 8192, 1000.0), "short.wav"));
     playDetached(song);
     const std::vector<float>& source = song.getSamples();
 
     std::vector<float> out(2048 * 2, 1.0f);
     Song::setVolume(&song, 0.5f);
+    song.render(out.data(), 1024, Sound::now());  // ramps from 1 to 0.5
+    EXPECT_FLOAT_EQ(source[2046] * 0.5f, out[2046]);
     song.render(out.data(), 1024, Sound::now());
-    EXPECT_FLOAT_EQ(source[20] * 0.5f, out[20]);
+    EXPECT_FLOAT_EQ(source[2048 + 20] * 0.5f, out[20]);
 
     // Sound not allowed: the song runs on at volume 0.
     Sound::setSoundAllowed(false);
     Song::setVolume(&song, 1.0f);
     EXPECT_EQ(0.0f, song.getVolume());
+    song.render(out.data(), 1024, Sound::now());  // the ramp down
     song.render(out.data(), 1024, Sound::now());
     EXPECT_EQ(0.0f, *std::max_element(out.begin(), out.begin() + 2048));
     Sound::setSoundAllowed(true);

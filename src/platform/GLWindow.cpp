@@ -318,8 +318,9 @@ bool GLWindow::handleEvent(const SDL_Event& event)
         break;
     case SDL_KEYDOWN: {
         const int key = sdlKeyToVirtualKey(event.key.keysym.sym, event.key.keysym.scancode);
-        // Alt, F10 and keys pressed with Alt are system keys: not recorded.
-        const bool system = key == vk::Menu || key == vk::F10 || (event.key.keysym.mod & KMOD_ALT) != 0;
+        // Alt, F10 and keys pressed with the left Alt are system keys: not
+        // recorded. AltGr (right Alt) combinations type characters and count.
+        const bool system = key == vk::Menu || key == vk::F10 || (event.key.keysym.mod & KMOD_LALT) != 0;
         if (key > 0 && key < vk::Count && !system) {
             pressed_[key] = true;
             held_[key] = true;

@@ -201,12 +201,30 @@ void Song::play()
         DeviceLock lock;
         cursor_ = 0;
         paused_ = false;
+        appliedVolume_ = volume_.load();
         position_.setPaused(false, Sound::now());
         position_.reset(0, Sound::now());
         playing_ = true;
         sound->alignPacing();
     }
     sound->setSource(this);
+}
+
+void Song::stop()
+{
+    if (!playing_) {
+        return;
+    }
+    Sound* sound = Sound::instance();
+    if (sound != nullptr && sound->getSource() == this) {
+        sound->setSource(nullptr);  // fades the song out
+    }
+    DeviceLock lock;
+    playing_ = false;
+    paused_ = false;
+    cursor_ = 0;
+    position_.setPaused(false, Sound::now());
+    position_.reset(0, Sound::now());
 }
 
 void Song::setPaused(bool paused)
@@ -237,6 +255,9 @@ void Song::setPaused(bool paused)
 void Song::setPosition(int ms)
 {
     if (!playing_) {
+        return;
+    }
+    if (ms > lengthMs_) {
         return;
     }
     DeviceLock lock;
@@ -313,14 +334,20 @@ void Song::render(float* out, int frames, double deviceTime)
     const int64_t start = cursor_;
     int written = 0;
     if (running) {
-        const float volume = volume_.load();
+        // A volume change ramps over this buffer instead of clicking.
+        const float target = volume_.load();
+        const float from = appliedVolume_;
         const int64_t available = std::max<int64_t>(0, total - cursor_);
         written = static_cast<int>(std::min<int64_t>(frames, available));
         const float* source = samples_.data() + cursor_ * 2;
-        for (int i = 0; i < written * 2; ++i) {
-            out[i] = source[i] * volume;
+        const float step = written > 0 ? (target - from) / static_cast<float>(written) : 0.0f;
+        for (int i = 0; i < written; ++i) {
+            const float volume = from == target ? target : from + step * static_cast<float>(i + 1);
+            out[2 * i] = source[2 * i] * volume;
+            out[2 * i + 1] = source[2 * i + 1] * volume;
         }
         cursor_ += written;
+        appliedVolume_ = target;
     }
     std::memset(out + written * 2, 0, static_cast<size_t>(frames - written) * 2 * sizeof(float));
     position_.onCallback(start, frames, written, running, deviceTime);

@@ -31,12 +31,15 @@ public:
     // Plays from the start, unpaused, at the song's volume, as the sound
     // system's source. Without a sound system nothing plays.
     void play();
+    // Stops playing (fading out over a few ms) and rewinds; the song stays loaded.
+    void stop();
     void setPaused(bool paused);
     void pause() { setPaused(true); }
     bool isPlaying() const { return playing_; }
     bool isPaused() const { return paused_; }
 
-    // Moves the play position (clamped to the song); only while playing.
+    // Moves the play position while playing; a position past the end is
+    // ignored, like a channel refuses it.
     void setPosition(int ms);
     // The position the listener hears, interpolated between device callbacks,
     // never going backwards except by a seek; 0 when not playing.
@@ -79,6 +82,7 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     std::atomic<float> volume_{1.0f};
+    float appliedVolume_ = 1.0f;  // audio thread: ramps to volume_ over a buffer
     int64_t cursor_ = 0;  // next frame the device gets
     PlaybackPosition position_;
 };
