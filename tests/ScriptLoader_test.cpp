@@ -61,6 +61,7 @@ TEST(ScriptLoader, ReadingKeepsNumberedLinesWithoutCommentsSemicolonsAndTabs)
         {"x /* y\n/*abc\nhidden\n */ still hidden\n*/ tail\nafter\n", {{1, "x /* y"}, {6, "after"}}},
         {"/\n/*\n", {{1, "/"}}},
         {"*/ stray close\nkept\n", {{2, "kept"}}},
+        {"\xEF\xBB\xBF" "democonfig\n", {{1, "democonfig"}}},
     };
     for (const Case& c : cases) {
         ScriptLoader loader;
@@ -482,4 +483,15 @@ TEST(ScriptLoader, AMissingFileClearsNothing)
                            }));
     EXPECT_EQ(space("kept").getInts().at("a"), 1);
     EXPECT_EQ(getSyncManager().getEvents().size(), 1u);
+}
+
+TEST(ScriptLoader, TheProductionScriptHasNoParseErrors)
+{
+    RecordingContext context;
+    LogCapture log;
+    parseScript(std::string(VELLA_SOURCE_DIR) + "/data/script.txt", context);
+    EXPECT_EQ(log.parseErrors(), Lines{});
+    EXPECT_FALSE(context.timeline.empty());
+    getDemoSystem().setSoundEnabled(true);
+    getDemoSystem().setDeveloperMode(true);
 }

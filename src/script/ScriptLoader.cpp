@@ -94,6 +94,11 @@ void ScriptLoader::readText(const std::string& text) {
     bool inComment = false;
     int number = 0;
     size_t start = 0;
+    // A byte-order mark left by some editors would otherwise glue itself to
+    // the first keyword.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        start = 3;
+    }
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) {
