@@ -10,12 +10,19 @@
 #include "core/Log.h"
 #include "platform/ConfigDialog.h"
 #include "platform/KeyCodes.h"
+#include "render/ShaderManager.h"
+#include "script/FileUtils.h"
+#include "script/ScriptLoader.h"
+#include "script/ScriptWriter.h"
+#include "sync/SyncManager.h"
 
 namespace democore {
 
 namespace {
 // The music's folder; the script names the file.
 const char* const audioFolder = "data/audio/";
+// Where the developer's save key writes the namespaces and texture settings.
+const char* const savedScriptPath = "data/script_saved.txt";
 }  // namespace
 
 Demo::Demo(int type) : DemoContext(type) {}
@@ -25,6 +32,7 @@ Demo::Demo(int type, const std::string& path, const CommandLineOptions& options)
 {
     DemoSystem& system = getDemoSystem();
     logLine("initializing demo");
+    ScriptLoader().parseScript(resolvePathIgnoringCase(scriptPath), *this);
 
     // The dialog's choices apply at start only; the command line presets them.
     ConfigDialog::setPreset(toConfigPreset(options));
@@ -162,6 +170,8 @@ void Demo::updateAt(int time)
         while (entry->stepClock.takeStep())
             entry->scene->update();
     }
+    // A new beat is seen by the update steps of exactly one frame.
+    getSyncManager().clearBeatFlags();
 }
 
 void Demo::draw()
@@ -194,6 +204,10 @@ std::vector<TimelineEntry*> Demo::getEntriesByStart() const
 void Demo::reload()
 {
     clearTimeline();
+    ScriptLoader().parseScript(resolvePathIgnoringCase(scriptPath), *this);
+    ShaderManager& shaders = getShaderManager();
+    shaders.clear();
+    shaders.loadShaders();
     initScenes();
 }
 
@@ -218,6 +232,14 @@ void Demo::handleDeveloperKeys()
     if (reinit) {
         releaseScenes();
         initScenes();
+    }
+    // F5 writes the namespaces and texture settings beside the script; the
+    // script itself is never overwritten.
+    if (system.wasKeyPressed(vk::F5)) {
+        if (saveScript(savedScriptPath))
+            logLine(std::string("saved parameters to ") + savedScriptPath);
+        else
+            logLine(std::string("could not save parameters to ") + savedScriptPath);
     }
     // S is handled once per press by the system's mute toggle; flipping the
     // sound flag here as well, every frame S is down, would undo that mute.

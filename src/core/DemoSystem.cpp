@@ -88,8 +88,11 @@ bool DemoSystem::initGraphics(const ConfigDialog& config)
     logLine("openGL started, starting up GLEW");
 
     glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK)
+    const GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK) {
         logLine("cannot initialize GLEW!");
+        logLine(std::string("GLEW: ") + reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+    }
     // GLEW's probing can leave an error behind; it is not the caller's.
     while (glGetError() != GL_NO_ERROR) {
     }

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Whole-program run: a 3 s script with a short generated OGG song plays in a
+# 1280x720 window and exits 0, and log.txt holds the start-up, playback and
+# teardown lines in order. Then Escape must end a long run at once.
+# Usage: bash demo_playback.sh <path-to-vella> <source-dir>; needs a display.
+set -euo pipefail
+VELLA="$1"
+SOURCE="$2"
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "demo_playback: needs a display (run under xvfb-run)" >&2
+    exit 1
+fi
+
+WORK="$(mktemp -d)"
+PID=""
+HOLDER=""
+cleanup() {
+    if [ -n "$PID" ]; then kill "$PID" 2>/dev/null || true; fi
+    if [ -n "$HOLDER" ]; then kill "$HOLDER" 2>/dev/null || true; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Xvfb resets itself when its last client disconnects, and refuses
+# connections meanwhile; one client held open for the whole test keeps the
+# server up between the runs below.
+for _ in $(seq 1 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool search --sync --name "^no window is called this $$\$" >/dev/null 2>&1 &
+HOLDER=$!
+sleep 0.2
+
+mkdir -p "$WORK/prod/data/audio" "$WORK/run"
+for folder in fonts graphics shaders meshes; do
+    ln -s "$SOURCE/data/$folder" "$WORK/prod/data/$folder"
+done
+ffmpeg -loglevel error -f lavfi -i "sine=frequency=220:duration=4" -c:a libvorbis "$WORK/prod/data/audio/test.ogg"
+
+write_script() {
+    cat > "$WORK/prod/data/script.txt" <<EOF
+democonfig
+{
+    developermode = false
+    sound = true
+    song = test.ogg
+    endtime = $1
+}
+timeline
+{
+}
+EOF
+}
+
+fail() {
+    echo "demo_playback: $*" >&2
+    echo "--- log.txt" >&2
+    cat "$WORK/run/log.txt" >&2 || true
+    echo "--- stderr" >&2
+    cat "$WORK/stderr.txt" >&2 || true
+    exit 1
+}
+
+# --- A 3 s run ends by itself, exit code 0, log lines in order.
+write_script 3000
+cd "$WORK/run"
+start=$(date +%s.%N)
+status=0
+timeout 60 "$VELLA" --no-dialog --windowed --mode 1280x720 --data "$WORK/prod" 2>"$WORK/stderr.txt" || status=$?
+end=$(date +%s.%N)
+[ "$status" -eq 0 ] || fail "exit code $status"
+elapsed=$(echo "$end - $start" | bc)
+# 3 s of frames plus start-up; far more would mean the clock is not advancing right.
+if [ "$(echo "$elapsed < 3.0 || $elapsed > 40" | bc)" -eq 1 ]; then
+    fail "ran $elapsed s for a 3000 ms script"
+fi
+
+expected=(
+    "loading script data/script.txt"
+    "Parsing done!"
+    "sound loaded, creating window"
+    "creating window 1280x720x32 fsaa = 8"
+    "fallback to two samples"
+    "openGL started, starting up GLEW"
+    "loading sound test.ogg"
+    "starting demo now!"
+    "demo stopped!"
+    "demo quitting.."
+)
+line=0
+for text in "${expected[@]}"; do
+    found=$(tail -n +"$((line + 1))" log.txt | grep -n -F -m1 -- "$text" | cut -d: -f1 || true)
+    [ -n "$found" ] || fail "log.txt lacks \"$text\" after line $line"
+    line=$((line + found))
+done
+# Every line carries the UTC stamp and five blanks (the empty spacer lines
+# that end in a line feed of their own excepted).
+if grep -v -E '^([0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}     |$)' log.txt | grep -q .; then
+    fail "log.txt has a line without the time stamp"
+fi
+# Resynchronisations happen when the (silent, software) audio output lags
+# behind the tick counter on a loaded machine; each is one well-formed line.
+if grep "audio out of sync" log.txt |
+    grep -v -q -E 'audio out of sync! timer elapsed time = -?[0-9]+ audio timer = -?[0-9]+ delta = -?[0-9]+$'; then
+    fail "malformed resynchronisation line"
+fi
+
+# --- Escape ends a long run within a frame.
+write_script 600000
+rm -f log.txt
+"$VELLA" --no-dialog --windowed --mode 640x480 --samples 0 --data "$WORK/prod" 2>/dev/null &
+PID=$!
+for _ in $(seq 1 150); do
+    grep -q "starting demo now!" log.txt 2>/dev/null && break
+    sleep 0.1
+done
+grep -q "starting demo now!" log.txt || fail "the long run did not start"
+sleep 0.3
+window=""
+for _ in $(seq 1 50); do
+    window=$(xdotool search --name '^vella$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window captioned vella"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key Escape
+for _ in $(seq 1 50); do
+    kill -0 "$PID" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$PID" 2>/dev/null; then
+    fail "Escape did not end the run within 5 s"
+fi
+status=0
+wait "$PID" || status=$?
+PID=""
+[ "$status" -eq 0 ] || fail "exit code $status after Escape"
+grep -q "demo quitting.." log.txt || fail "no teardown after Escape"
+echo "demo_playback: ok (3 s run took $elapsed s)"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Frame capture: --capture DIR --at T1,T2,... runs on the virtual clock
+# without music, writes one PNG per requested time at the requested size and
+# exits 0, even for times past the script's end time.
+# Usage: bash frame_capture.sh <path-to-vella> <source-dir>; needs a display.
+set -euo pipefail
+VELLA="$1"
+SOURCE="$2"
+
+WORK="$(mktemp -d)"
+HOLDER=""
+cleanup() {
+    if [ -n "$HOLDER" ]; then kill "$HOLDER" 2>/dev/null || true; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+    echo "frame_capture: $*" >&2
+    cat "$WORK/log.txt" >&2 || true
+    exit 1
+}
+
+# Keep Xvfb from resetting between the runs (it does when its last client leaves).
+for _ in $(seq 1 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool search --sync --name "^no window is called this $$\$" >/dev/null 2>&1 &
+HOLDER=$!
+sleep 0.2
+
+mkdir -p "$WORK/prod/data"
+for folder in fonts graphics shaders meshes; do
+    ln -s "$SOURCE/data/$folder" "$WORK/prod/data/$folder"
+done
+printf '%s\n' democonfig '{' 'developermode = false' 'endtime = 1000' '}' timeline '{' '}' \
+    > "$WORK/prod/data/script.txt"
+# The glow pass needs the production's render targets.
+awk '/^rendertarget /{on=1} on{print} on&&/^[[:space:]]*}/{on=0}' "$SOURCE/data/script.txt" \
+    >> "$WORK/prod/data/script.txt"
+cd "$WORK"
+
+check_frames() {
+    local directory="$1" colour="$2"
+    for t in 0 500 2500; do
+        local file="$directory/frame_$t.png"
+        [ -f "$file" ] || fail "no $file"
+        [ "$(identify -format '%wx%h' "$file")" = "320x240" ] || fail "$file is not 320x240"
+        for point in "0,0" "319,239" "160,120"; do
+            local value
+            value=$(convert "$file" -format "%[pixel:p{$point}]" info:)
+            [ "$value" = "$colour" ] || fail "$file at $point is $value, expected $colour"
+        done
+    done
+}
+
+timeout 120 "$VELLA" --capture plain --at 2500,0,500 --mode 320x240 --data "$WORK/prod" 2>/dev/null ||
+    fail "plain capture failed"
+check_frames plain "srgb(255,255,255)"
+grep -q "captured frame .*frame_2500.png at 2500 ms" log.txt || fail "no capture line for 2500 ms"
+grep -q "loading sound" log.txt && grep -q "audio output" log.txt && fail "capture opened the audio output"
+
+# Neon lights: black background through the glow pass, in a multisampled window.
+timeout 120 "$VELLA" --capture neon --at 0,500,2500 --mode 320x240 --samples 4 --neon --data "$WORK/prod" \
+    2>/dev/null || fail "neon capture failed"
+check_frames neon "srgb(0,0,0)"
+echo "frame_capture: ok"

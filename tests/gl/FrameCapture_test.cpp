@@ -1,0 +1,73 @@
+// Frame capture writes the back buffer as a PNG with the top row first.
+
+#include "core/FrameCapture.h"
+
+#include <GL/glew.h>
+#include <IL/il.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "RenderTestSupport.h"
+
+using namespace democore;
+
+TEST(FrameCapture, WritesTheBackBufferTopRowFirst)
+{
+    ASSERT_TRUE(rendertest::ensureWindow());
+    const int width = rendertest::kWindowWidth;
+    const int height = rendertest::kWindowHeight;
+
+    // Blue below, red in the upper half (GL rows count from the bottom).
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, height / 2, width, height - height / 2);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("vella_capture_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory);
+    FrameCapture capture(directory.string(), {0, 40});
+    EXPECT_EQ(capture.framePath(40), (directory / "frame_40.png").string());
+
+    // Both requested times are due at 50 ms: each gets the drawn picture.
+    capture.captureDue(50, width, height, 0);
+    EXPECT_TRUE(capture.done());
+    EXPECT_EQ(capture.framesWritten(), 2);
+    EXPECT_EQ(capture.framesFailed(), 0);
+
+    ilInit();
+    ilEnable(IL_ORIGIN_SET);
+    ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    ASSERT_TRUE(ilLoadImage((directory / "frame_40.png").c_str()));
+    ASSERT_TRUE(ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE));
+    EXPECT_EQ(ilGetInteger(IL_IMAGE_WIDTH), width);
+    EXPECT_EQ(ilGetInteger(IL_IMAGE_HEIGHT), height);
+    const ILubyte* data = ilGetData();
+    const auto pixel = [&](int x, int y) {
+        const ILubyte* p = data + (static_cast<std::size_t>(y) * width + x) * 3;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(pixel(width - 1, height / 2 - 1), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(pixel(width - 1, height - 1), (std::vector<int>{0, 0, 255}));
+    ilDeleteImages(1, &image);
+    ilDisable(IL_ORIGIN_SET);
+
+    // An unwritable target is a logged failure, not a crash.
+    std::ostringstream logged;
+    democore::redirectLog(&logged);
+    EXPECT_FALSE(capture.writeBackBuffer((directory / "missing" / "x.png").string(), width, height, 0));
+    democore::redirectLog(nullptr);
+    EXPECT_NE(logged.str().find("cannot capture"), std::string::npos);
+    std::filesystem::remove_all(directory);
+}
