@@ -132,8 +132,9 @@ TEST(FontParseTest, BadRecordsAreSkippedWithALogLine)
         "char id=67 x=0 y=0 width=-4 height=4 xoffset=0 yoffset=0 xadvance=6 page=0 chnl=0\n"
         "char id=68 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=7\n"  // no page, chnl
         "char id=69 x=0\n"
+        "char id=70 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=2000000000 page=0 chnl=0\n"
         "char id=abc x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=6 page=0 chnl=0\n"
-        "kerning first=70 second=66 amount=3\n"  // no glyph 70: ignored
+        "kerning first=71 second=66 amount=3\n"  // no glyph 71: ignored
         "kerning first=66\n"
         "common\n"
         "chars\n");
@@ -145,7 +146,9 @@ TEST(FontParseTest, BadRecordsAreSkippedWithALogLine)
     EXPECT_EQ(font.getGlyph('C'), nullptr);
     ASSERT_NE(font.getGlyph('D'), nullptr);
     EXPECT_EQ(font.getGlyph('D')->xadvance, 7);
-    EXPECT_EQ(font.getGlyphCount(), 2);
+    EXPECT_EQ(font.getGlyphCount(), 3);
+    // Huge advances do not overflow the width sum.
+    EXPECT_FLOAT_EQ(font.getTextWidth("FF"), 4.0e9f);
     EXPECT_NE(log.str().find("character code 300 outside 0..255 skipped"), std::string::npos);
     EXPECT_NE(log.str().find("character code -5 outside 0..255 skipped"), std::string::npos);
     EXPECT_NE(log.str().find("character 67 with negative size skipped"), std::string::npos);

@@ -159,15 +159,16 @@ int Font::kerningAfter(const Glyph& glyph, const std::string& text, size_t next)
 }
 
 float Font::getTextWidth(const std::string& text) const {
-    int width = 0;
+    // Summed as floats: descriptor values are not bounded, an int sum could overflow.
+    float width = 0.0f;
     size_t length = 0;
     for (size_t i = 0; i < text.size(); i += length) {
         const Glyph* glyph = getGlyph(decodeCharacter(text, i, length));
         if (glyph) {
-            width += glyph->xadvance + kerningAfter(*glyph, text, i + length);
+            width += static_cast<float>(glyph->xadvance) + static_cast<float>(kerningAfter(*glyph, text, i + length));
         }
     }
-    return m_scale * static_cast<float>(width);
+    return m_scale * width;
 }
 
 void Font::applyAlignment(float& x, float& y, const std::string& text, int flags) const {
@@ -208,10 +209,12 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
         if (!glyph) {
             continue;
         }
-        const float left = x + static_cast<float>(glyph->xoffset) * size;
-        const float right = x + static_cast<float>(glyph->xoffset + glyph->width) * size;
-        const float top = y + static_cast<float>(glyph->yoffset) * size;
-        const float bottom = y + static_cast<float>(glyph->yoffset + glyph->height) * size;
+        const float xoffset = static_cast<float>(glyph->xoffset);
+        const float yoffset = static_cast<float>(glyph->yoffset);
+        const float left = x + xoffset * size;
+        const float right = x + (xoffset + static_cast<float>(glyph->width)) * size;
+        const float top = y + yoffset * size;
+        const float bottom = y + (yoffset + static_cast<float>(glyph->height)) * size;
         glTexCoord2f(glyph->uMin, glyph->vMin);
         glVertex2f(left, top);
         glTexCoord2f(glyph->uMax, glyph->vMin);
@@ -220,7 +223,7 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
         glVertex2f(right, bottom);
         glTexCoord2f(glyph->uMin, glyph->vMax);
         glVertex2f(left, bottom);
-        x += static_cast<float>(glyph->xadvance + kerningAfter(*glyph, text, i + length)) * size;
+        x += (static_cast<float>(glyph->xadvance) + static_cast<float>(kerningAfter(*glyph, text, i + length))) * size;
     }
     glEnd();
 
