@@ -8,6 +8,8 @@
 #include <GL/glew.h>
 
 #include "core/DemoSystem.h"
+#include "render/Font.h"
+#include "render/FontManager.h"
 
 namespace democore {
 
@@ -33,7 +35,19 @@ void DebugMessages::draw()
 {
     if (getDemoSystem().guiVisible() || messages.empty())
         return;
-    // The text itself is drawn through the font manager's "debugfont".
+    Font* font = getFontManager().getFont("debugfont");
+    if (!font)
+        return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // Screen pixels, origin top left; flags 10 = left | top.
+    float y = 20.0f;
+    for (const std::string& line : messages) {
+        font->drawText(5.0f, y, line, 1.0f, 10, true);
+        y += font->getHeight();
+    }
+    glDisable(GL_BLEND);
 }
 
 }  // namespace democore

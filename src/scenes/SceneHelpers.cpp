@@ -1,0 +1,179 @@
+// Shared scene habits: palette picks, the scene light, fogged shader binding,
+// camera, translucent passes, fade windows and faded text.
+
+#include "scenes/SceneHelpers.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/DemoSystem.h"
+#include "math/Matrix3.h"
+#include "math/Random.h"
+#include "render/Font.h"
+#include "render/FontManager.h"
+#include "render/Light.h"
+#include "render/Material.h"
+#include "render/Shader.h"
+#include "render/ShaderManager.h"
+#include "script/ParamManager.h"
+
+namespace democore {
+
+namespace {
+
+const char* const kPaletteNames[4] = {"color1", "color2", "color3", "color4"};
+
+// Incremented before use: the first cyclic pick is "color2".
+int paletteCycle = 0;
+
+}  // namespace
+
+Color3 pickPaletteColour()
+{
+    const int index = randomInt(4);
+    return getParamManager().getColor3(kPaletteNames[index]);
+}
+
+Color3 pickPaletteColourCyclic()
+{
+    ++paletteCycle;
+    return getParamManager().getColor3(kPaletteNames[paletteCycle % 4]);
+}
+
+void resetPaletteCycle()
+{
+    paletteCycle = 0;
+}
+
+void setupSceneLight(Light& light)
+{
+    ParamManager& params = getParamManager();
+    light = Light();
+    const Color3 ambient = params.getColor3("lightambient");
+    const Color3 diffuse = params.getColor3("lightdiffuse");
+    const Color3 specular = params.getColor3("lightspecular");
+    light.setAmbient(ambient.r, ambient.g, ambient.b, 1.0f);
+    light.setDiffuse(diffuse.r, diffuse.g, diffuse.b, 1.0f);
+    light.setSpecular(specular.r, specular.g, specular.b, 1.0f);
+    light.setPosition(params.getVector3("lightposition"));
+}
+
+Shader* bindFogShader(const std::string& name, const Vector3& eye)
+{
+    Shader* shader = getShaderManager().getShader(name);
+    if (!shader) {
+        return nullptr;
+    }
+    const float background = getDemoSystem().glowEnabled() ? 0.0f : 1.0f;
+    const GLfloat fogColour[4] = {background, background, background, 1.0f};
+    glFogfv(GL_FOG_COLOR, fogColour);
+    ParamManager& params = getParamManager();
+    shader->bind();
+    shader->setUniform1f("fogstart", params.getFloat("fogstart"));
+    shader->setUniform1f("fogend", params.getFloat("fogend"));
+    shader->setUniform3f("cameraposition", eye.x, eye.y, eye.z);
+    return shader;
+}
+
+void unbindSceneShader()
+{
+    ShaderManager& shaders = getShaderManager();
+    if (shaders.getCurrentShader()) {
+        shaders.unbindShader();
+    }
+}
+
+bool applyMaterial(Material* material)
+{
+    if (!material) {
+        return false;
+    }
+    material->apply(true, true, true, true, true);
+    return true;
+}
+
+void setCamera(const Vector3& eye, const Vector3& target, const Vector3& up)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
+}
+
+void beginTranslucentPass()
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+}
+
+void sendColour(const Color3& colour, float alpha)
+{
+    glColor4f(colour.r, colour.g, colour.b, alpha);
+}
+
+void approach(Vector3& position, const Vector3& goal, float speed)
+{
+    position += (goal - position) * speed;
+}
+
+Vector3 rotated(const Vector3& v, float ax, float ay, float az)
+{
+    return v * Matrix3::rotation(ax, ay, az);
+}
+
+int integerPart(float value)
+{
+    constexpr float limit = 1.0e9f;
+    if (!(value == value)) {
+        return 0;
+    }
+    return static_cast<int>(std::max(-limit, std::min(limit, value)));
+}
+
+float fadeBump(float p, float w0, float w1)
+{
+    if (!(w1 > w0) || p < w0 || p > w1) {
+        return 0.0f;
+    }
+    return std::sin(kScenePi * (p - w0) / (w1 - w0));
+}
+
+float fadeHold(float p, float w0, float w1)
+{
+    if (p < w0) {
+        return 0.0f;
+    }
+    if (!(w1 > w0) || p > w1) {
+        return 1.0f;
+    }
+    return std::sin(0.5f * kScenePi * (p - w0) / (w1 - w0));
+}
+
+void drawFadedText(float x, float y, const std::string& text, float size, int flags, float alpha)
+{
+    Font* font = getFontManager().getFont("tailue");
+    if (!font) {
+        return;
+    }
+    Shader* shader = getShaderManager().getShader("font");
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (shader) {
+        const float ink = getDemoSystem().glowEnabled() ? 1.0f : 0.0f;
+        shader->bind();
+        shader->setUniform1i("tex0", 0);
+        shader->setUniform1f("alpha", alpha);
+        shader->setUniform3f("ink", ink, ink, ink);
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    font->drawText(x, y, text, size, flags, true);
+    if (shader) {
+        getShaderManager().unbindShader();
+    }
+}
+
+}  // namespace democore
