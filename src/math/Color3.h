@@ -84,3 +84,8 @@ public:
     // "[r g b]" in the stream's default float format.
     std::string toString() const;
 };
+
+inline Color3 operator*(float s, const Color3& c)
+{
+    return c * s;
+}

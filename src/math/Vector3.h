@@ -108,3 +108,8 @@ public:
     // "[x y z]" in the stream's default float format.
     std::string toString() const;
 };
+
+inline Vector3 operator*(float s, const Vector3& v)
+{
+    return v * s;
+}
