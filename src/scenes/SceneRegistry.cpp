@@ -5,9 +5,14 @@
 #include <memory>
 
 #include "core/Demo.h"
+#include "scenes/Bauhaus.h"
 #include "scenes/Concentric.h"
 #include "scenes/Credits.h"
+#include "scenes/Fivefold.h"
+#include "scenes/Globe.h"
 #include "scenes/Greetings.h"
+#include "scenes/Participation.h"
+#include "scenes/Sextuplet.h"
 #include "scenes/Trollheim.h"
 #include "scenes/Wovenmesh.h"
 
@@ -15,11 +20,13 @@ namespace democore {
 
 void registerScenes(Demo& demo)
 {
-    // Registration order: participation, fivefold, bauhaus come first.
+    demo.addScene("participation", std::make_unique<Participation>());
+    demo.addScene("fivefold", std::make_unique<Fivefold>());
+    demo.addScene("bauhaus", std::make_unique<Bauhaus>());
     demo.addScene("wovenmesh", std::make_unique<Wovenmesh>());
-    // sextuplet
+    demo.addScene("sextuplet", std::make_unique<Sextuplet>());
     demo.addScene("concentric", std::make_unique<Concentric>());
-    // globe
+    demo.addScene("globe", std::make_unique<Globe>());
     demo.addScene("trollheim", std::make_unique<Trollheim>());
     demo.addScene("credits", std::make_unique<Credits>());
     demo.addScene("greetings", std::make_unique<Greetings>());

@@ -1,0 +1,97 @@
+#pragma once
+// A rising stack of open boxes whose walls are cut, like abstract
+// compositions, into rectangular panels around rectangular holes. Panels
+// fly in from random directions or unfold from an edge; the camera climbs
+// through the stack, circling it, and jumps on most basic beats; floors left
+// behind fade away. Panels are drawn lit and fogged through the shader
+// "bauhaus" and outlined (in white with "Neon lights").
+
+#include <memory>
+#include <vector>
+
+#include "core/Scene.h"
+#include "math/Color3.h"
+#include "math/Range.h"
+#include "math/Vector3.h"
+#include "render/Light.h"
+
+namespace democore {
+
+class Material;
+
+struct BauhausPanel {
+    Vector3 target[4];
+    Vector3 drawn[4];
+    Color3 colour;
+    int depth = 0;
+    int kind = 2;   // 2 a visible panel, 1 a hole (never drawn, never cut)
+    int style = 1;  // 1 fly in, 2 unfold from the edge 0–3
+    float alpha = 0.0f;
+    float fadeSpeed = 0.0f;
+    Vector3 flyOffset;
+};
+
+struct BauhausWall {
+    Material* material = nullptr;
+    float alpha = 1.0f;
+    bool dying = false;
+    std::vector<BauhausPanel> panels;
+
+    // One panel over the whole wall, a material, and with cut eight cuts.
+    BauhausWall(const Vector3& q0, const Vector3& q1, const Vector3& q2, const Vector3& q3, bool cut);
+    // Panels fade in and move; a dying wall fades out. False once gone.
+    bool step();
+
+    static constexpr int kCuts = 8;
+    // Panels of depth 4 are not cut again.
+    static constexpr int kMaxDepth = 4;
+    // Random picks before a cut takes the first eligible panel in order.
+    static constexpr int kMaxPicks = 1000;
+
+private:
+    void cutOnce();
+};
+
+struct BauhausFloor {
+    Vector3 position;
+    std::vector<std::unique_ptr<BauhausWall>> walls;
+
+    // A box of half extents (w, h, d) at p: four cut side walls and an uncut top.
+    BauhausFloor(const Vector3& p, float w, float h, float d);
+};
+
+class Bauhaus : public Scene {
+public:
+    void init() override;
+    void update() override;
+    void draw() override;
+
+    // Built content, for tests and tools.
+    const std::vector<std::unique_ptr<BauhausFloor>>& getFloors() const { return floors; }
+    const Vector3& getBase() const { return base; }
+    const Vector3& getEye() const { return eye; }
+    const Vector3& getCameraOffset() const { return cameraOffset; }
+
+    // No floor is added while this many exist (only reached with absurd
+    // "cameraspeed" and "culldistance" values).
+    static constexpr int kMaxFloors = 200;
+
+private:
+    void newCamera();
+    void stepFloors();
+
+    std::vector<std::unique_ptr<BauhausFloor>> floors;
+    Light light;
+    Vector3 base;
+    Vector3 eye;
+    Vector3 target;
+    Vector3 up{0.0f, 1.0f, 0.0f};
+    Vector3 cameraOffset;
+    Vector3 targetOffset;
+    Vector3 spinAxis;
+    float spinAngle = 0.0f;
+    float spinDelta = 0.0f;
+    float time = 0.0f;
+};
+
+}  // namespace democore
