@@ -2,6 +2,7 @@
 // Fixed-function OpenGL light: position, spot direction, three colours,
 // attenuation and spot exponent, sent to one light with apply().
 
+#include "math/Color3.h"
 #include "math/Vector3.h"
 
 namespace democore {
@@ -22,10 +23,13 @@ public:
     void setPosition(const Vector3& p);
     void setSpotDirection(const Vector3& d);
     void setDiffuse(const Vector3& rgb, float alpha);
+    void setDiffuse(const Color3& rgb, float alpha);
     void setDiffuse(float r, float g, float b, float a);
     void setAmbient(const Vector3& rgb, float alpha);
+    void setAmbient(const Color3& rgb, float alpha);
     void setAmbient(float r, float g, float b, float a);
     void setSpecular(const Vector3& rgb, float alpha);
+    void setSpecular(const Color3& rgb, float alpha);
     void setSpecular(float r, float g, float b, float a);
 
     // Sends everything to the light enumerant (GL_LIGHT0 + n).

@@ -166,3 +166,63 @@ TEST(MeshGL, EmptyMeshBufferIsLoggedAtCreationAndOnDraw)
     EXPECT_TRUE(log.contains("    Trying to create a VBO with no data for mesh empty.obj!"));
     EXPECT_EQ(log.count("trying to render a VBO that has no vertices"), 2);
 }
+
+TEST(MeshGL, LightAndMaterialReachTheFixedFunctionState)
+{
+    VELLA_REQUIRE_WINDOW();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    Light light;
+    light.setPosition(Vector3(1.0f, 2.0f, 3.0f));
+    light.setDiffuse(Color3(0.5f, 0.25f, 0.125f), 1.0f);
+    light.setAmbient(0.1f, 0.2f, 0.3f, 0.4f);
+    light.setSpecular(Vector3(0.7f, 0.8f, 0.9f), 1.0f);
+    light.linearAttenuation = 0.5f;
+    light.spotExponent = 3.0f;
+    light.apply(GL_LIGHT1);
+    const struct {
+        GLenum property;
+        float expected[4];
+    } lightCases[] = {
+        {GL_POSITION, {1.0f, 2.0f, 3.0f, 1.0f}},
+        {GL_DIFFUSE, {0.5f, 0.25f, 0.125f, 1.0f}},
+        {GL_AMBIENT, {0.1f, 0.2f, 0.3f, 0.4f}},
+        {GL_SPECULAR, {0.7f, 0.8f, 0.9f, 1.0f}},
+        {GL_LINEAR_ATTENUATION, {0.5f}},
+        {GL_CONSTANT_ATTENUATION, {1.0f}},
+        {GL_SPOT_EXPONENT, {3.0f}},
+    };
+    for (const auto& c : lightCases) {
+        GLfloat value[4] = {};
+        glGetLightfv(GL_LIGHT1, c.property, value);
+        const int count = c.property == GL_POSITION || c.property == GL_DIFFUSE || c.property == GL_AMBIENT ||
+                                  c.property == GL_SPECULAR
+                              ? 4
+                              : 1;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_FLOAT_EQ(value[i], c.expected[i]) << "light property " << c.property << " component " << i;
+        }
+    }
+
+    Material dark;
+    dark.ambient.set(0.0f, 0.0f, 0.0f, 1.0f);
+    dark.apply();
+    Material material;
+    material.diffuse.set(1.0f, 0.5f, 0.0f, 1.0f);
+    material.specular.fade = 0.5f;  // alpha goes out as a * fade
+    material.shininess = 20.0f;
+    material.apply(true, false, true, false, true);
+    GLfloat diffuse[4] = {};
+    GLfloat ambient[4] = {};
+    GLfloat specular[4] = {};
+    GLfloat shininess = 0.0f;
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glGetMaterialfv(GL_BACK, GL_SPECULAR, specular);
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    EXPECT_FLOAT_EQ(diffuse[1], 0.5f);
+    EXPECT_FLOAT_EQ(specular[3], 0.5f);
+    EXPECT_FLOAT_EQ(shininess, 20.0f);
+    // The ambient flag was clear: the dark material's ambient stays.
+    EXPECT_FLOAT_EQ(ambient[0], 0.0f);
+}
