@@ -86,6 +86,10 @@ void runCubes(benchmark::State& state, bool useBuffer) {
     Material material;
     Light light;
     light.setPosition(Vector3(20.0f, 20.0f, 40.0f));
+    // A few frames first, so the rasteriser's one-time state compilation is not timed.
+    for (int frame = 0; frame < 5; ++frame) {
+        drawFrame(*cube, material, light);
+    }
     for (auto _ : state) {
         drawFrame(*cube, material, light);
     }
