@@ -163,9 +163,11 @@ TEST(GLWindowCreation, WithoutDisplayFailsWithLogLineAndNoBox)
 {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display != nullptr ? display : "";
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string savedDriver = driver != nullptr ? driver : "";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("SDL_VIDEODRIVER");  // the window's own choice (X11) is what is tested
 
     std::ostringstream log;
     democore::redirectLog(&log);
@@ -177,9 +179,11 @@ TEST(GLWindowCreation, WithoutDisplayFailsWithLogLineAndNoBox)
     EXPECT_NE(std::string::npos,
               log.str().find("GLWindow::createWindow(): DemoGL luokan rekisteröinti epäonnistui!"));
 
-    unsetenv("SDL_VIDEODRIVER");
     if (!saved.empty()) {
         setenv("DISPLAY", saved.c_str(), 1);
+    }
+    if (!savedDriver.empty()) {
+        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
     }
 }
 
