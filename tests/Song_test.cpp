@@ -161,6 +161,45 @@ TEST_F(SongPlaybackTest, OneSoundSystemOnTheDummyDriver)
     EXPECT_EQ(nullptr, Sound::instance());
 }
 
+// A source of one constant value on both channels.
+class ConstantSource : public democore::AudioSource {
+public:
+    explicit ConstantSource(float value) : value_(value) {}
+    void render(float* out, int frames, double) override { std::fill(out, out + frames * 2, value_); }
+
+private:
+    float value_;
+};
+
+TEST_F(SongPlaybackTest, SwitchingSourcesCrossFadesWithoutAJump)
+{
+    ConstantSource high(0.5f);
+    ConstantSource low(-0.5f);
+    sound_->lock();  // the device callback stays out; the test mixes itself
+    sound_->setPaced(false);
+    sound_->setSource(&high);
+    std::vector<float> out(1024 * 2);
+    sound_->mix(out.data(), 1024);
+    EXPECT_EQ(0.5f, out[0]);
+
+    sound_->setSource(&low);
+    sound_->mix(out.data(), 1024);
+    float largestStep = std::fabs(out[0] - 0.5f);
+    for (size_t i = 2; i < out.size(); i += 2) {
+        largestStep = std::max(largestStep, std::fabs(out[i] - out[i - 2]));
+        EXPECT_EQ(out[i], out[i + 1]);
+    }
+    EXPECT_LT(largestStep, 0.01f);
+    EXPECT_EQ(-0.5f, out.back());  // the fade is over within the buffer
+
+    // Stopping fades out to silence too.
+    sound_->setSource(nullptr);
+    sound_->mix(out.data(), 1024);
+    EXPECT_NEAR(-0.5f, out[0], 0.01f);
+    EXPECT_EQ(0.0f, out[2 * 441]);
+    sound_->unlock();
+}
+
 TEST_F(SongPlaybackTest, ResamplesToTheOutputRate)
 {
     Song song;

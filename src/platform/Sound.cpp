@@ -183,6 +183,15 @@ void Sound::detachSource(AudioSource* source)
     unlock();
 }
 
+void Sound::setPaced(bool paced)
+{
+    lock();
+    paced_ = paced;
+    paceStart_ = now();
+    pacedFrames_ = 0;
+    unlock();
+}
+
 void Sound::alignPacing()
 {
     if (paced_) {

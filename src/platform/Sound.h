@@ -40,6 +40,12 @@ public:
     void detachSource(AudioSource* source);
     AudioSource* getSource() const { return source_; }
 
+    // Wall-clock pacing (on for the silent dummy output): sources consume
+    // frames by elapsed time and the device buffer stays silent. Switching it
+    // off makes the output mix its buffers as with a real device.
+    void setPaced(bool paced);
+    bool isPaced() const { return paced_; }
+
     bool isOpen() const { return device_ != 0; }
     int getSampleRate() const { return sampleRate_; }
     int getBufferFrames() const { return bufferFrames_; }
