@@ -16,7 +16,7 @@ namespace democore {
 
 namespace {
 
-// Glyph codes are byte values: text is drawn byte by byte.
+// Glyph codes are Latin-1 values; text is drawn character by character.
 constexpr int kMaxGlyphCode = 255;
 
 // One character of a text at a byte index: the byte itself, or one code for a
