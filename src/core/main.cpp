@@ -31,6 +31,7 @@
 #include "render/RenderStatistics.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
+#include "scenes/SceneRegistry.h"
 #include "sync/SyncManager.h"
 
 namespace fs = std::filesystem;
@@ -98,7 +99,9 @@ int runProduction(const CommandLineOptions& options)
         capture = std::make_unique<FrameCapture>(options.captureDir, options.captureTimes);
     }
 
-    std::unique_ptr<DemoContext> demo = std::make_unique<Demo>(1, scriptPath, options);
+    auto production = std::make_unique<Demo>(1, scriptPath, options);
+    Demo& scenes = *production;
+    std::unique_ptr<DemoContext> demo = std::move(production);
     float clearColor[3] = {1.0f, 1.0f, 1.0f};
     if (system.glowEnabled())
         clearColor[0] = clearColor[1] = clearColor[2] = 0.0f;
@@ -119,6 +122,7 @@ int runProduction(const CommandLineOptions& options)
     fonts.addFont("guifont", "data/fonts/testi.fnt", "testi_0.png");
     fonts.addFont("tailue", "data/fonts/tailue.fnt", "tailue.png");
     randomSeedFromClock();
+    registerScenes(scenes);
     textures.uploadTextures();
     getShaderManager().loadShaders();
     demo->initScenes();
