@@ -139,4 +139,54 @@ wait "$PID" || status=$?
 PID=""
 [ "$status" -eq 0 ] || fail "exit code $status after Escape"
 grep -q "demo quitting.." log.txt || fail "no teardown after Escape"
+
+# --- Closing the window (the window manager's close request) ends the run.
+cat > "$WORK/close.c" <<'CLOSE'
+/* Sends WM_DELETE_WINDOW to a window, as a window manager's close button does. */
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv)
+{
+    Display* display = XOpenDisplay(NULL);
+    if (!display || argc < 2) return 1;
+    XEvent event = {0};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (Window)strtoul(argv[1], NULL, 0);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+    return 0;
+}
+CLOSE
+if cc -o "$WORK/close" "$WORK/close.c" -lX11 2>/dev/null; then
+    rm -f log.txt
+    "$VELLA" --no-dialog --windowed --mode 640x480 --samples 0 --data "$WORK/prod" 2>/dev/null &
+    PID=$!
+    window=""
+    for _ in $(seq 1 150); do
+        window=$(xdotool search --name '^vella$' 2>/dev/null | head -n1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no window to close"
+    sleep 0.3
+    "$WORK/close" "$window" || fail "could not send the close request"
+    for _ in $(seq 1 50); do
+        kill -0 "$PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$PID" 2>/dev/null; then
+        fail "closing the window did not end the run within 5 s"
+    fi
+    status=0
+    wait "$PID" || status=$?
+    PID=""
+    [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+    grep -q "demo quitting.." log.txt || fail "no teardown after closing the window"
+else
+    echo "demo_playback: no C compiler with X11 headers; window close not checked"
+fi
 echo "demo_playback: ok (3 s run took $elapsed s)"

@@ -40,6 +40,7 @@ Demo::Demo(int type, const std::string& path, const CommandLineOptions& options)
     config->setDeveloperMode(system.isDeveloperMode());
     if (!config->run()) {
         initialized = false;
+        dialogCancelled = true;
         return;
     }
     if (!system.initGraphics(*config)) {

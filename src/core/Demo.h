@@ -71,12 +71,16 @@ public:
 
     const std::string& getScriptPath() const { return scriptPath; }
 
+    // The viewer cancelled the configuration dialog (not a failure).
+    bool wasDialogCancelled() const { return dialogCancelled; }
+
 private:
     int endTime = 0;
     std::map<std::string, std::unique_ptr<Scene>> scenes;
     std::vector<std::unique_ptr<TimelineEntry>> timeline;
     std::unique_ptr<ConfigDialog> config;
     bool initialized = false;
+    bool dialogCancelled = false;
     std::string scriptPath;
     bool playing = false;
 

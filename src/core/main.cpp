@@ -107,7 +107,10 @@ int runProduction(const CommandLineOptions& options)
         clearColor[0] = clearColor[1] = clearColor[2] = 0.0f;
 
     if (!demo->isInitialized()) {
+        const bool cancelled = scenes.wasDialogCancelled();
         demo.reset();
+        if (cancelled)
+            return 0;
         std::cerr << "vella: " << windowFailureReason() << "\n";
         return 1;
     }
