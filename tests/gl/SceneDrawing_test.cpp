@@ -1,0 +1,106 @@
+// The production's scenes drawn into a real window: at a busy moment of each
+// entry they put something on the screen without an OpenGL error, and with
+// their namespace missing they still draw without one.
+
+#include "RenderTestSupport.h"
+
+#include <vector>
+
+#include "../SceneTestSupport.h"
+#include "render/FontManager.h"
+#include "render/ShaderManager.h"
+#include "scenes/SceneRegistry.h"
+
+using namespace democore;
+
+namespace {
+
+class SceneDrawing : public scenetest::SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        if (!rendertest::ensureFramebuffers()) {
+            GTEST_SKIP() << "no OpenGL window could be opened";
+        }
+        static bool loaded = false;
+        if (!loaded) {
+            const std::string data = std::string(VELLA_SOURCE_DIR) + "/data/";
+            getTextureManager().loadImages(data + "graphics/");
+            getTextureManager().uploadTextures();
+            getFontManager().addFont("tailue", data + "fonts/tailue.fnt", "tailue.png");
+            loaded = true;
+        }
+        getShaderManager().clear();
+        getShaderManager().loadShaders(std::string(VELLA_SOURCE_DIR) + "/data/shaders/");
+        loadProductionScript();
+        registerScenes(demo);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+
+    // Steps the scene from its entry's start to a time, then draws one frame
+    // on white and returns how many pixels of a coarse grid are not white.
+    int drawAt(Scene& scene, int start, int end, int time)
+    {
+        scene.init();
+        scenetest::runSteps(scene, (time - start) / 10, start, end);
+        glViewport(0, 0, rendertest::kWindowWidth, rendertest::kWindowHeight);
+        getDemoSystem().setPerspective();
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        scene.draw();
+        std::vector<unsigned char> pixels(rendertest::kWindowWidth * rendertest::kWindowHeight * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, rendertest::kWindowWidth, rendertest::kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        int marked = 0;
+        for (int y = 0; y < rendertest::kWindowHeight; y += 8) {
+            for (int x = 0; x < rendertest::kWindowWidth; x += 8) {
+                const unsigned char* p = &pixels[(y * rendertest::kWindowWidth + x) * 4];
+                marked += (p[0] < 240 || p[1] < 240 || p[2] < 240) ? 1 : 0;
+            }
+        }
+        return marked;
+    }
+
+    Demo demo{1};
+};
+
+struct Moment {
+    const char* scene;
+    int start, end, time;
+};
+
+const Moment kMoments[] = {
+    {"credits", 0, 16000, 10000},       {"concentric", 16000, 32000, 27500},
+    {"trollheim", 32000, 56000, 47700}, {"wovenmesh", 56000, 80000, 69300},
+    {"greetings", 192000, 208000, 200300},
+};
+
+TEST_F(SceneDrawing, EachSceneDrawsItsContentAtABusyMoment)
+{
+    for (const Moment& m : kMoments) {
+        Scene* scene = demo.getScene(m.scene);
+        ASSERT_NE(scene, nullptr) << m.scene;
+        const int marked = drawAt(*scene, m.start, m.end, m.time);
+        EXPECT_GT(marked, 100) << m.scene << " drew (almost) nothing";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << m.scene;
+        EXPECT_EQ(getShaderManager().getCurrentShader(), nullptr) << m.scene << " left a shader bound";
+    }
+    EXPECT_EQ(log.str().find("Cannot find"), std::string::npos) << log.str();
+}
+
+TEST_F(SceneDrawing, ScenesWithoutTheirNamespaceDrawWithoutErrors)
+{
+    getParamManager().clearParameters();
+    for (const Moment& m : kMoments) {
+        Scene* scene = demo.getScene(m.scene);
+        ASSERT_NE(scene, nullptr) << m.scene;
+        drawAt(*scene, m.start, m.end, m.start + 2000);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << m.scene;
+    }
+}
+
+}  // namespace
