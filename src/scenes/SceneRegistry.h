@@ -2,8 +2,8 @@
 // Creates one object of every scene class and registers it with the demo
 // under its name, in the production's registration order:
 // participation, fivefold, bauhaus, wovenmesh, sextuplet, concentric, globe,
-// trollheim, credits, greetings. Classes not yet written are left out; the
-// timeline's entries for them stay unbound.
+// trollheim, credits, greetings. A timeline entry naming any other scene
+// stays unbound.
 
 namespace democore {
 
