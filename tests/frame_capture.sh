@@ -64,4 +64,10 @@ grep -q "loading sound" log.txt && grep -q "audio output" log.txt && fail "captu
 timeout 120 "$VELLA" --capture neon --at 0,500,2500 --mode 320x240 --samples 4 --neon --data "$WORK/prod" \
     2>/dev/null || fail "neon capture failed"
 check_frames neon "srgb(0,0,0)"
+# The production itself, twice: the same time gives the same picture.
+for run in first second; do
+    timeout 120 "$VELLA" --capture "$run" --at 5000 --mode 320x240 --data "$SOURCE" 2>/dev/null ||
+        fail "capture of the production failed"
+done
+cmp -s first/frame_5000.png second/frame_5000.png || fail "two captures at 5000 ms differ"
 echo "frame_capture: ok"
