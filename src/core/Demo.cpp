@@ -54,7 +54,11 @@ Demo::Demo(int type, const std::string& path, const CommandLineOptions& options)
     system.addLoadingTotal(30);
     system.addLoadingDone(2);
     system.drawLoadingBar();
-    if (!options.capturing())
+    // Capture runs without music; a script without a song plays silently on
+    // the tick counter alone.
+    if (system.getSongName().empty())
+        logLine("no song named in the script, playing without music");
+    else if (!options.capturing())
         system.loadSong(audioFolder + system.getSongName());
     system.addLoadingDone(28);
 }
