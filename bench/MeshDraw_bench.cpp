@@ -57,6 +57,9 @@ void drawFrame(Mesh& cube, const Material& material, const Light& light) {
     DemoSystem& system = getDemoSystem();
     system.setPerspective();
     gluLookAt(0.0, 0.0, 30.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    // The buffer path leaves texturing as the caller set it (start-up enables
+    // it); untextured meshes are drawn with it off, as the scenes do.
+    glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     light.apply(GL_LIGHT0);
