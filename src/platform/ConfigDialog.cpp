@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "core/Log.h"
+#include "platform/GLWindow.h"
 
 namespace democore {
 
@@ -34,8 +35,7 @@ std::string sizeText(int width, int height, int refreshRate)
 ConfigDialog::ConfigDialog()
 {
     std::vector<DisplayMode> all;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // the window's driver (GLX)
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (GLWindow::acquireVideo()) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
             desktopWidth_ = desktop.w;
@@ -55,7 +55,6 @@ ConfigDialog::ConfigDialog()
                 all.push_back(entry);
             }
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     } else {
         logLine(std::string("cannot list display modes: ") + SDL_GetError());
     }

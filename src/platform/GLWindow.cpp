@@ -47,6 +47,25 @@ bool findExactMode(int display, int width, int height, int refreshRate, SDL_Disp
 
 }  // namespace
 
+bool GLWindow::acquireVideo()
+{
+    static bool acquired = false;
+    if (acquired) {
+        return true;
+    }
+    // X11 only: without a display SDL would otherwise take its offscreen
+    // driver, whose EGL context GLEW cannot use. SDL_VIDEODRIVER in the
+    // environment still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    for (int attempt = 0; attempt < 3 && !acquired; ++attempt) {
+        if (attempt > 0) {
+            SDL_Delay(200);
+        }
+        acquired = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    return acquired;
+}
+
 GLWindow::GLWindow() = default;
 
 GLWindow::~GLWindow()
@@ -111,16 +130,12 @@ bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen, bo
     alwaysOnTop_ = alwaysOnTop;
     samplesObtained_ = 0;
 
-    // The video subsystem stands in for the window class registration. X11
-    // (GLX) only, which GLEW needs: without a display SDL would otherwise fall
-    // back to its offscreen driver. SDL_VIDEODRIVER in the environment wins.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The video subsystem stands in for the window class registration.
+    if (!acquireVideo()) {
         logLine(std::string("SDL video: ") + SDL_GetError());
         fail("GLWindow::createWindow(): " + className_ + " luokan rekisteröinti epäonnistui!\n");
         return false;
     }
-    videoHeld_ = true;
 
     if (width <= 0 || height <= 0) {
         fail("GLWindow::createWindow(): haettua resoluutiota ei tueta!\n");
@@ -232,10 +247,8 @@ bool GLWindow::kill()
         SDL_ShowCursor(SDL_ENABLE);
         cursorHidden_ = false;
     }
-    if (videoHeld_) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_EnableScreenSaver();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        videoHeld_ = false;
     }
     return true;
 }

@@ -87,6 +87,12 @@ public:
 
     const std::string& getClassName() const { return className_; }
 
+    // Starts SDL's video (X11, which GLEW's GLX needs) once per process and
+    // keeps it: closing the last X connection makes a virtual X server reset,
+    // and a window opened during the reset would be refused. Retries briefly.
+    // False when there is no display.
+    static bool acquireVideo();
+
 private:
     void clearPressed();
     void fail(const std::string& text);
@@ -109,7 +115,6 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
-    bool videoHeld_ = false;   // this window holds a reference on SDL's video subsystem
     bool cursorHidden_ = false;
     int samplesObtained_ = 0;
     std::function<void(int, int)> resizeHandler_;

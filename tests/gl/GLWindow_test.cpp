@@ -49,7 +49,7 @@ TEST_F(GLWindowTest, MultisampleRequestsFallBackWithTheirLogLines)
         SCOPED_TRACE(c.samples);
         log_.str("");
         GLWindow window;
-        ASSERT_TRUE(window.createWindow(640, 480, 32, false, false, c.samples, 0));
+        ASSERT_TRUE(window.createWindow(640, 480, 32, false, false, c.samples, 0)) << log_.str();
         EXPECT_TRUE(logHas("creating window 640x480x32 fsaa = " + std::to_string(c.samples)));
         EXPECT_EQ(c.fallbackLine, logHas("fallback to two samples"));
         EXPECT_EQ(c.noFsaaLine, logHas("could not initialize FSAA"));
@@ -117,6 +117,29 @@ TEST_F(GLWindowTest, CloseRequestBecomesQuitAndKeysReachTheTables)
     EXPECT_FALSE(window.processOneMessage());  // nothing queued: pressed is gone, held stays
     EXPECT_FALSE(window.wasKeyPressed(democore::vk::Escape));
     EXPECT_TRUE(window.isKeyHeld(democore::vk::Escape));
+
+    // A run of mouse movements is one message (the last position); the key
+    // behind it is the next one.
+    for (int x = 10; x <= 30; x += 10) {
+        SDL_Event motion;
+        SDL_zero(motion);
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = x;
+        motion.motion.y = x + 1;
+        SDL_PushEvent(&motion);
+    }
+    SDL_Event tab;
+    SDL_zero(tab);
+    tab.type = SDL_KEYDOWN;
+    tab.key.keysym.sym = SDLK_TAB;
+    tab.key.keysym.scancode = SDL_SCANCODE_TAB;
+    SDL_PushEvent(&tab);
+    window.processOneMessage();
+    EXPECT_EQ(30.0f, window.getMouseX());
+    EXPECT_EQ(31.0f, window.getMouseY());
+    EXPECT_FALSE(window.wasKeyPressed(democore::vk::Tab));
+    window.processOneMessage();
+    EXPECT_TRUE(window.wasKeyPressed(democore::vk::Tab));
 
     SDL_Event close;
     SDL_zero(close);
