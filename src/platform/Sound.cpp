@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
+
+#include <unistd.h>
 
 #include "core/Log.h"
 #include "platform/AudioSource.h"
@@ -113,6 +116,11 @@ bool Sound::init()
 {
     if (device_ != 0) {
         return true;
+    }
+    // Without sound hardware ALSA can only fail (loudly, on stderr); a sound
+    // server may still forward the output elsewhere. SDL_AUDIODRIVER wins.
+    if (std::getenv("SDL_AUDIODRIVER") == nullptr && access("/dev/snd", F_OK) != 0) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         audioHeld_ = true;
