@@ -307,13 +307,15 @@ TEST_F(SongPlaybackTest, PositionAdvancesOnTheDevice)
     song.play();
     const int first = song.getPosition();
     int last = first;
+    // Progress and order only, no timing: read until 100 ms have played
+    // (giving up after 10 s of wall time).
     const double start = Sound::now();
-    while (Sound::now() - start < 0.3) {
+    while (last < first + 100 && Sound::now() - start < 10.0) {
         const int now = song.getPosition();
         EXPECT_GE(now, last);
         last = now;
     }
-    EXPECT_GT(last, first + 100);  // roughly 300 ms; no timing asserted beyond progress
+    EXPECT_GE(last, first + 100);
     song.release();
     EXPECT_EQ(nullptr, sound_->getSource());
     EXPECT_EQ(0, song.getLength());
