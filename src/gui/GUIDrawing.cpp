@@ -1,0 +1,136 @@
+// OpenGL side of the developer GUI: 2D set-up, lines, rectangles, circles and
+// text in window pixels.
+
+#include <GL/glew.h>
+
+#include "gui/GUIDrawing.h"
+
+#include <cmath>
+
+#include "core/DemoSystem.h"
+#include "gui/GUIInput.h"
+#include "render/DrawingHelpers.h"
+#include "render/Font.h"
+
+namespace demogui {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+constexpr int kCirclePoints = 32;
+
+}  // namespace
+
+void begin2D(int screenWidth, int screenHeight)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, screenWidth, screenHeight, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDepthMask(GL_FALSE);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void end2D()
+{
+    democore::getDemoSystem().setPerspective();
+    glDepthMask(GL_TRUE);
+}
+
+void setColor(const GUIColor& color)
+{
+    glColor4f(color.r, color.g, color.b, color.a);
+}
+
+void setGUILineWidth(float width)
+{
+    democore::setLineWidth(width);
+}
+
+void drawText(float x, float y, const std::string& text, int flags)
+{
+    drawText(x, y, text, getGUIColors().text, flags);
+}
+
+void drawText(float x, float y, const std::string& text, const GUIColor& color, int flags)
+{
+    democore::Font* font = getGUIFont();
+    if (!font || text.empty())
+        return;
+    setColor(color);
+    // Drawn in the GUI's own pixel projection; the font leaves depth writes on
+    // and texturing off, the GUI wants depth writes off.
+    font->drawText(x, y, text, 1.0f, flags, false);
+    glDepthMask(GL_FALSE);
+}
+
+void drawRect(float x, float y, float width, float height)
+{
+    const GUIInput& input = getGUIInput();
+    const float right = x + width;
+    const float bottom = y + height;
+    if (right < 0.0f || bottom < 0.0f || x > static_cast<float>(input.screenWidth) ||
+        y > static_cast<float>(input.screenHeight))
+        return;
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(x, y);
+    glVertex2f(right, y);
+    glVertex2f(right, bottom);
+    glVertex2f(x, bottom);
+    glEnd();
+}
+
+void fillRect(float x, float y, float width, float height)
+{
+    glBegin(GL_QUADS);
+    glVertex2f(x, y);
+    glVertex2f(x + width, y);
+    glVertex2f(x + width, y + height);
+    glVertex2f(x, y + height);
+    glEnd();
+}
+
+void drawLine(float x1, float y1, float x2, float y2)
+{
+    glBegin(GL_LINES);
+    glVertex2f(x1, y1);
+    glVertex2f(x2, y2);
+    glEnd();
+}
+
+void drawLine(float x1, float y1, float x2, float y2, const GUIColor& from, const GUIColor& to)
+{
+    glBegin(GL_LINES);
+    setColor(from);
+    glVertex2f(x1, y1);
+    setColor(to);
+    glVertex2f(x2, y2);
+    glEnd();
+}
+
+void drawCircle(float cx, float cy, float radius)
+{
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i < kCirclePoints; ++i) {
+        const float angle = static_cast<float>(i) * kTwoPi / static_cast<float>(kCirclePoints);
+        glVertex2f(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
+    }
+    glEnd();
+}
+
+void fillCircle(float cx, float cy, float radius)
+{
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex2f(cx, cy);
+    for (int i = 0; i < kCirclePoints; ++i) {
+        const float angle = static_cast<float>(i) * kTwoPi / static_cast<float>(kCirclePoints - 1);
+        glVertex2f(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
+    }
+    glEnd();
+}
+
+}  // namespace demogui

@@ -1,0 +1,34 @@
+#pragma once
+// OpenGL drawing helpers of the developer GUI, in window pixels (origin top
+// left, y down) inside begin2D()/end2D(). Text uses the GUI font. This header
+// is free of GL; only GUIDrawing.cpp talks to OpenGL.
+
+#include <string>
+
+#include "gui/GUIStyle.h"
+
+namespace demogui {
+
+// Projection over the screen with y down, identity model-view, depth writes,
+// depth test and texturing off, alpha blending on.
+void begin2D(int screenWidth, int screenHeight);
+// Back to the viewport's perspective, depth writes on.
+void end2D();
+
+void setColor(const GUIColor& color);
+void setGUILineWidth(float width);
+
+// Text in black, or in a colour, with font alignment flags (10, 96, 66, ...).
+void drawText(float x, float y, const std::string& text, int flags);
+void drawText(float x, float y, const std::string& text, const GUIColor& color, int flags);
+
+// Rectangles by corner and size, in the current colour. The outline is
+// skipped when it lies wholly outside the screen.
+void drawRect(float x, float y, float width, float height);
+void fillRect(float x, float y, float width, float height);
+void drawLine(float x1, float y1, float x2, float y2);
+void drawLine(float x1, float y1, float x2, float y2, const GUIColor& from, const GUIColor& to);
+void drawCircle(float cx, float cy, float radius);
+void fillCircle(float cx, float cy, float radius);
+
+}  // namespace demogui

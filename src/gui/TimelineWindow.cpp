@@ -1,0 +1,127 @@
+// Timeline strip of the developer GUI: entries, events and trigger lists on a
+// scrolling time axis.
+
+#include "gui/TimelineWindow.h"
+
+#include <algorithm>
+
+#include "core/Demo.h"
+#include "core/DemoSystem.h"
+#include "core/TimelineEntry.h"
+#include "gui/GUIDrawing.h"
+#include "gui/GUIInput.h"
+#include "sync/SyncManager.h"
+
+namespace demogui {
+
+namespace {
+
+constexpr int kEntryRow = 30;
+constexpr int kEventRow = 120;
+constexpr int kTriggerRow = 170;
+constexpr int kBarHeight = 50;
+
+const GUIColor kRed{1.0f, 0.0f, 0.0f, 1.0f};
+const GUIColor kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+const GUIColor kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+
+bool offScreen(int left, int right, int screenWidth)
+{
+    return left > screenWidth || right < 0;
+}
+
+}  // namespace
+
+int TimelineWindow::timeToX(int time, int now, int screenWidth)
+{
+    return screenWidth / 2 - static_cast<int>(static_cast<float>(time - now) / -100.0f);
+}
+
+void TimelineWindow::draw()
+{
+    drawFrame();
+    setGUILineWidth(1.0f);
+    const int screenWidth = getGUIInput().screenWidth;
+    const int now = democore::getDemoSystem().getTime();
+    const float top = static_cast<float>(y);
+    const float bottom = static_cast<float>(y + height);
+    const float centre = static_cast<float>(screenWidth / 2);
+    const GUIColors& colors = getGUIColors();
+
+    setColor(kRed);
+    drawLine(centre, top + 15.0f, centre, bottom);
+    drawText(centre, top + 15.0f, std::to_string(now), kTextCenteredXBottom);
+
+    auto marker = [&](int time, const GUIColor& color, const std::string& label) {
+        const float mx = static_cast<float>(timeToX(time, now, screenWidth));
+        setColor(color);
+        drawLine(mx, top, mx, bottom);
+        drawText(mx, bottom - 30.0f, label, kTextPlain);
+    };
+    if (demo)
+        marker(demo->getEndTime(), kRed, "demo end");
+    marker(democore::getDemoSystem().getJumpTime(), kBlue, "jump time");
+
+    if (demo) {
+        const float row = top + kEntryRow;
+        for (const democore::TimelineEntry* entry : demo->getEntriesByStart()) {
+            const int left = timeToX(entry->start, now, screenWidth);
+            const int right = timeToX(entry->end, now, screenWidth);
+            if (offScreen(left, right, screenWidth))
+                continue;
+            setColor(kBlack);
+            drawRect(static_cast<float>(left), row, static_cast<float>(right - left), kBarHeight);
+            drawText(static_cast<float>(left + 15), row + 10.0f, "effect: " + entry->sceneName, kTextPlain);
+            drawText(static_cast<float>(left + 15), row + lineHeight() + 12.0f,
+                     "[" + std::to_string(entry->start) + ", " + std::to_string(entry->end) + "]", kTextPlain);
+            drawText(static_cast<float>(right), row + 60.0f, std::to_string(entry->end), kTextCenteredXTop);
+        }
+    }
+
+    democore::SyncManager& sync = democore::getSyncManager();
+    {
+        const float row = top + kEventRow;
+        for (const democore::Event* event : sync.getEvents()) {
+            const int left = timeToX(event->getTime(), now, screenWidth);
+            const int right = timeToX(event->getTime() + event->getLength(), now, screenWidth);
+            if (offScreen(left, right, screenWidth))
+                continue;
+            setColor(kBlack);
+            drawRect(static_cast<float>(left), row, static_cast<float>(right - left), kBarHeight);
+            setColor(colors.guide);
+            drawLine(static_cast<float>(left), row + kBarHeight, static_cast<float>(right), row);
+            drawText(static_cast<float>(left + 15), row + 10.0f, "event: " + event->getName(), kTextPlain);
+        }
+    }
+    {
+        const float row = top + kTriggerRow;
+        for (const democore::TriggerList* list : sync.getTriggerLists()) {
+            const std::vector<democore::Trigger>& triggers = list->getTriggers();
+            if (triggers.empty())
+                continue;
+            // Sorted by start: the first starts earliest, the last latest.
+            const int earliest = triggers.front().time;
+            const int latestEnd = triggers.back().time + triggers.back().length;
+            const int left = timeToX(earliest, now, screenWidth);
+            const int right = timeToX(latestEnd, now, screenWidth);
+            if (offScreen(left, right, screenWidth))
+                continue;
+            setColor(kBlack);
+            drawRect(static_cast<float>(left), row, static_cast<float>(right - left), kBarHeight);
+            setColor(colors.guide);
+            for (const democore::Trigger& trigger : triggers) {
+                const float start = static_cast<float>(timeToX(trigger.time, now, screenWidth));
+                const float end = static_cast<float>(timeToX(trigger.time + trigger.length, now, screenWidth));
+                if (end < 0.0f || start > static_cast<float>(screenWidth))
+                    continue;
+                drawLine(start, row, start, row + kBarHeight);
+                drawLine(end, row, end, row + kBarHeight);
+                drawLine(start, row + kBarHeight, end, row);
+            }
+            drawText(static_cast<float>(left + 15), row + 10.0f, "triggers: " + list->getName(), kTextPlain);
+        }
+    }
+    drawWidgets();
+}
+
+}  // namespace demogui
