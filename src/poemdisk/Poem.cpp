@@ -1,4 +1,4 @@
-// Poem: the data of one poem (title, file, word styles, text lines).
+// Poem: reading the text of one poem; its styles live in its view.
 
 #include "poemdisk/Poem.h"
 
@@ -6,18 +6,6 @@
 #include "script/FileUtils.h"
 
 namespace poemdisk {
-
-void Poem::setWordZ(const std::string& word, float z) { m_styles[word].z = z; }
-
-void Poem::setWordAlpha(const std::string& word, float alpha) { m_styles[word].alpha = alpha; }
-
-void Poem::setWordColor(const std::string& word, const Color3& color) { m_styles[word].color = color; }
-
-const WordStyle& Poem::getWordStyle(const std::string& word) const {
-    static const WordStyle kDefault;
-    auto found = m_styles.find(word);
-    return found == m_styles.end() ? kDefault : found->second;
-}
 
 void Poem::loadText(const std::string& directory) {
     const std::string path = directory + m_fileName;

@@ -1,17 +1,23 @@
 #pragma once
 // One poem of the poetry disk as the script declares it: title, text file
-// name, per-word styles, and the text read from data/poems/.
+// name, the text read from data/poems/, and the reading view that holds the
+// per-word styles.
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "poemdisk/PoemView.h"
 #include "poemdisk/WordStyle.h"
 
 namespace poemdisk {
 
 class Poem {
 public:
+    Poem() : m_view(this) {}
+    // The view points back at its poem, so a poem is not copied.
+    Poem(const Poem&) = delete;
+    Poem& operator=(const Poem&) = delete;
+
     const std::string& getTitle() const { return m_title; }
     void setTitle(const std::string& title) { m_title = title; }
     const std::string& getFileName() const { return m_fileName; }
@@ -19,12 +25,12 @@ public:
 
     // Style properties of a word (exact, case-sensitive text). Each setter
     // changes only its own property; the others keep what earlier lines set.
-    void setWordZ(const std::string& word, float z);
-    void setWordAlpha(const std::string& word, float alpha);
-    void setWordColor(const std::string& word, const Color3& color);
+    void setWordZ(const std::string& word, float z) { m_view.setWordStyle(word, WORD_Z, z); }
+    void setWordAlpha(const std::string& word, float alpha) { m_view.setWordStyle(word, WORD_ALPHA, alpha); }
+    void setWordColor(const std::string& word, const Color3& color) { m_view.setWordStyle(word, WORD_COLOR, color); }
     // The word's style, or the default style when the word has none.
-    const WordStyle& getWordStyle(const std::string& word) const;
-    const std::map<std::string, WordStyle>& getWordStyles() const { return m_styles; }
+    const WordStyle& getWordStyle(const std::string& word) const { return m_view.getWordStyle(word); }
+    const std::map<std::string, WordStyle>& getWordStyles() const { return m_view.getWordStyles(); }
 
     // Logs "reading text <path>" and reads directory + file name, keeping case.
     // A missing file logs the reader's line and leaves the poem without text.
@@ -32,11 +38,14 @@ public:
     const std::vector<std::string>& getLines() const { return m_lines; }
     void setLines(const std::vector<std::string>& lines) { m_lines = lines; }
 
+    PoemView& getView() { return m_view; }
+    const PoemView& getView() const { return m_view; }
+
 private:
     std::string m_title;
     std::string m_fileName;
-    std::map<std::string, WordStyle> m_styles;
     std::vector<std::string> m_lines;
+    PoemView m_view;
 };
 
 }  // namespace poemdisk

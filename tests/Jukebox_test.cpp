@@ -1,0 +1,66 @@
+#include "poemdisk/Jukebox.h"
+
+#include <gtest/gtest.h>
+
+#include "ScriptTestSupport.h"
+
+using poemdisk::Jukebox;
+using poemdisk::SongInfo;
+using scripttest::LogCapture;
+
+TEST(Jukebox, InvalidIndicesAreClampedWithALogLine)
+{
+    Jukebox jukebox;
+    jukebox.setAudioFolder(std::string(VELLA_TEST_DATA) + "/audio/");
+    LogCapture log;
+    jukebox.addSong(SongInfo("tone1k_22050.ogg", "tone", "vella"));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"adding song tone to index 0"});
+
+    const struct {
+        int requested;
+        int played;
+        bool logged;
+    } cases[] = {{0, 0, false}, {1, 0, true}, {25, 0, true}, {-1, 0, true}};
+    for (const auto& c : cases) {
+        log.clear();
+        EXPECT_EQ(jukebox.resolveIndex(c.requested), c.played) << c.requested;
+        EXPECT_EQ(log.linesStartingWith("trying to request a song with invalid index ").size(), c.logged ? 1u : 0u);
+    }
+
+    // Letter B with one song: the invalid-index line, then the last song.
+    log.clear();
+    jukebox.requestSong(1);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"trying to request a song with invalid index 1",
+                                                     "requesting song tone with filename tone1k_22050.ogg"}));
+    EXPECT_EQ(jukebox.getCurrentIndex(), 0);
+
+    jukebox.addSong(SongInfo("tone1k_44100.mp3", "second", "vella"));
+    log.clear();
+    jukebox.requestSong(7);
+    EXPECT_EQ(log.lines().back(), "requesting song second with filename tone1k_44100.mp3");
+    EXPECT_EQ(jukebox.getCurrentIndex(), 1);
+}
+
+TEST(Jukebox, NoSongsAndMissingFilesLeaveSilence)
+{
+    Jukebox jukebox;
+    jukebox.setAudioFolder(std::string(VELLA_TEST_DATA) + "/audio/");
+    LogCapture log;
+    jukebox.requestSong(0);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"trying to request a song with invalid index 0"});
+    EXPECT_EQ(jukebox.getCurrentIndex(), -1);
+
+    jukebox.addSong(SongInfo("nothere.ogg", "gone", "nobody"));
+    log.clear();
+    jukebox.requestSong(0);
+    const std::string path = std::string(VELLA_TEST_DATA) + "/audio/nothere.ogg";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"requesting song gone with filename nothere.ogg",
+                                                     "Cannot load sound stream " + path}));
+    EXPECT_FALSE(jukebox.isPlaying());
+
+    // A reload forgets the list; the next addition starts at index 0 again.
+    jukebox.clearSongs();
+    log.clear();
+    jukebox.addSong(SongInfo("a.ogg", "again", "x"));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"adding song again to index 0"});
+}
