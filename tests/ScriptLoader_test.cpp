@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "ScriptTestSupport.h"
 #include "core/DemoSystem.h"
@@ -492,6 +493,41 @@ TEST(ScriptLoader, TheProductionScriptHasNoParseErrors)
     parseScript(std::string(VELLA_SOURCE_DIR) + "/data/script.txt", context);
     EXPECT_EQ(log.parseErrors(), Lines{});
     EXPECT_FALSE(context.timeline.empty());
+    getDemoSystem().setSoundEnabled(true);
+    getDemoSystem().setDeveloperMode(true);
+}
+
+// Token soup built from the script's own vocabulary: whatever the order, the
+// loader reports and goes on, and always finishes.
+TEST(ScriptLoader, RandomScriptsNeverStopTheLoader)
+{
+    static const char* const kWords[] = {
+        "namespace", "democonfig", "timeline", "texture", "mesh", "material", "rendertarget", "bpm",
+        "trigger", "event", "poem", "songinfo", "{", "}", "=", "float", "int", "bool", "string", "color3",
+        "color4", "vector3", "range", "blendmode", "gl_one", "word", "z", "alpha", "color", "title",
+        "filename", "width", "height", "diffuse", "1", "-7", "2.5x", "true", "nan", "99999999999", "x",
+        "/*", "*/", ";", "#", "\t", "endtime", "sound", "song", "time", "length", "composer", "1e39"};
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<size_t> pick(0, sizeof(kWords) / sizeof(kWords[0]) - 1);
+    std::uniform_int_distribution<int> count(0, 7);
+    for (int script = 0; script < 300; ++script) {
+        std::string text;
+        for (int line = 0; line < 40; ++line) {
+            const int words = count(random);
+            for (int w = 0; w < words; ++w) {
+                text += kWords[pick(random)];
+                text += ' ';
+            }
+            text += '\n';
+        }
+        for (int type : {kDemo, kPoetryDisk}) {
+            RecordingContext context(type);
+            LogCapture log;
+            ScriptLoader loader;
+            loader.parseText(text, context);
+            ASSERT_EQ(log.lines().back(), "Parsing done!") << text;
+        }
+    }
     getDemoSystem().setSoundEnabled(true);
     getDemoSystem().setDeveloperMode(true);
 }

@@ -34,8 +34,8 @@ constexpr int kDemoType = 1;
 constexpr int kPoetryDiskType = 3;
 
 // Render targets are bound to framebuffer objects of at most 2048 pixels a
-// side; anything far beyond that is a typing error, not a buffer to allocate.
-constexpr int kLargestRenderTarget = 16384;
+// side; anything beyond twice that is a typing error, not a buffer to allocate.
+constexpr int kLargestRenderTarget = 4096;
 
 const std::string kEmpty;
 
