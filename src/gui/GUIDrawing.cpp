@@ -19,6 +19,45 @@ namespace {
 constexpr float kTwoPi = 6.28318530718f;
 constexpr int kCirclePoints = 32;
 
+GLuint textTexture = 0;
+
+// The font's glyph quads with the override texture bound.
+void drawGlyphs(const democore::Font& font, float x, float y, const std::string& text, int flags)
+{
+    font.applyAlignment(x, y, text, flags);
+    const float size = font.getScale();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textTexture);
+    glBegin(GL_QUADS);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const democore::Glyph* glyph = font.getGlyph(static_cast<unsigned char>(text[i]));
+        if (!glyph)
+            continue;
+        const float left = x + static_cast<float>(glyph->xoffset) * size;
+        const float right = x + static_cast<float>(glyph->xoffset + glyph->width) * size;
+        const float top = y + static_cast<float>(glyph->yoffset) * size;
+        const float bottom = y + static_cast<float>(glyph->yoffset + glyph->height) * size;
+        glTexCoord2f(glyph->uMin, glyph->vMin);
+        glVertex2f(left, top);
+        glTexCoord2f(glyph->uMax, glyph->vMin);
+        glVertex2f(right, top);
+        glTexCoord2f(glyph->uMax, glyph->vMax);
+        glVertex2f(right, bottom);
+        glTexCoord2f(glyph->uMin, glyph->vMax);
+        glVertex2f(left, bottom);
+        int kerning = 0;
+        if (i + 1 < text.size()) {
+            const auto pair = glyph->kerning.find(static_cast<unsigned char>(text[i + 1]));
+            if (pair != glyph->kerning.end())
+                kerning = pair->second;
+        }
+        x += static_cast<float>(glyph->xadvance + kerning) * size;
+    }
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
 }  // namespace
 
 void begin2D(int screenWidth, int screenHeight)
@@ -62,6 +101,10 @@ void drawText(float x, float y, const std::string& text, const GUIColor& color, 
     if (!font || text.empty())
         return;
     setColor(color);
+    if (textTexture) {
+        drawGlyphs(*font, x, y, text, flags);
+        return;
+    }
     // Drawn in the GUI's own pixel projection; the font leaves depth writes on
     // and texturing off, the GUI wants depth writes off.
     font->drawText(x, y, text, 1.0f, flags, false);
@@ -131,6 +174,55 @@ void fillCircle(float cx, float cy, float radius)
         glVertex2f(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
     }
     glEnd();
+}
+
+void drawImage(unsigned int texture, float x, float y, float width, float height)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(x, y);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(x + width, y);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(x + width, y + height);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(x, y + height);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void setGUITextTexture(unsigned int texture)
+{
+    textTexture = texture;
+}
+
+unsigned int uploadGUITexture(int width, int height, const unsigned char* rgba)
+{
+    if (width <= 0 || height <= 0 || !rgba)
+        return 0;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+void deleteGUITexture(unsigned int texture)
+{
+    if (texture) {
+        GLuint name = texture;
+        glDeleteTextures(1, &name);
+    }
 }
 
 }  // namespace demogui

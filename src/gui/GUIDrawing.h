@@ -31,4 +31,15 @@ void drawLine(float x1, float y1, float x2, float y2, const GUIColor& from, cons
 void drawCircle(float cx, float cy, float radius);
 void fillCircle(float cx, float cy, float radius);
 
+// A texture (GL name) drawn over a rectangle, untinted.
+void drawImage(unsigned int texture, float x, float y, float width, float height);
+
+// Text drawn from this texture (GL name) with the GUI font's glyphs instead
+// of the font's own page in the texture manager; 0 goes back to the page.
+// For a window whose context the texture manager does not know.
+void setGUITextTexture(unsigned int texture);
+// Uploads an RGBA picture as a texture with linear filtering; 0 on failure.
+unsigned int uploadGUITexture(int width, int height, const unsigned char* rgba);
+void deleteGUITexture(unsigned int texture);
+
 }  // namespace demogui

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <vector>
 
+#include "gui/ConfigWindow.h"
 #include "gui/GUIDialog.h"
+#include "gui/GUIDrawing.h"
 #include "gui/GUIInput.h"
 #include "gui/GUIManager.h"
 #include "gui/GUIStyle.h"
@@ -153,4 +155,41 @@ TEST_F(GUIDrawingGL, SplineEditorViewDrawsTheCurveAndAnOpenDialogOnTop)
     EXPECT_TRUE(near(guiPixel(dialog->getX() + 100, dialog->getY() + 88), 255, 255, 255));
     EXPECT_GT(darkPixels(dialog->getX() + 10, dialog->getY() + 15, 100, 15), 20);
     manager->setView(1);
+}
+
+TEST_F(GUIDrawingGL, ConfigWindowShowsItsPicturesAndControls)
+{
+    democore::ConfigDialog config(1920, 1080, {{1280, 768, 32, 60}, {1920, 1080, 32, 60}});
+    ConfigWindow settings(config, true, democore::ConfigPreset{});
+    const int width = ConfigWindow::windowWidth();
+    const int height = ConfigWindow::windowHeight();
+    settings.setBounds(0, 0, width, height);
+    auto top = democore::loadImageRGBA(std::string(VELLA_SOURCE_DIR) + "/data/graphics/dialog/config_top.png");
+    auto side = democore::loadImageRGBA(std::string(VELLA_SOURCE_DIR) + "/data/graphics/dialog/config_side.png");
+    ASSERT_TRUE(top.has_value() && side.has_value());
+    EXPECT_EQ(top->width, 182);
+    EXPECT_EQ(side->height, 71);
+    const unsigned int topTexture = uploadGUITexture(top->width, top->height, top->pixels.data());
+    const unsigned int sideTexture = uploadGUITexture(side->width, side->height, side->pixels.data());
+    settings.setPictures(topTexture, sideTexture);
+    settings.init();
+
+    glClearColor(0.85f, 0.85f, 0.85f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    begin2D(kWidth, kHeight);
+    settings.draw();
+    end2D();
+    glFinish();
+    glReadBuffer(GL_BACK);
+    saveScreenshot("gui_config_window");
+    deleteGUITexture(topTexture);
+    deleteGUITexture(sideTexture);
+
+    // The top picture's dark rim, the "+" button face and the mode label.
+    const auto corner = guiPixel(ConfigWindow::pixelsX(6) + 2, ConfigWindow::pixelsY(7) + 2);
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 128);
+    EXPECT_TRUE(near(guiPixel(ConfigWindow::pixelsX(6) + 5, ConfigWindow::pixelsY(216) + 3), 255, 255, 255));
+    EXPECT_GT(darkPixels(ConfigWindow::pixelsX(13) + 20, ConfigWindow::pixelsY(125) + 2, 120, 12), 20);
+    EXPECT_LT(width, kWidth);
+    EXPECT_LT(height, kHeight);
 }

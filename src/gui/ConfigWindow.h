@@ -1,0 +1,69 @@
+#pragma once
+// The start-up settings window: display mode, multisampling, "Fullscreen",
+// "Sound", "Always on Top", "Neon lights", "+" to accept and "-" to cancel,
+// built from the GUI widgets. Enter accepts, Escape cancels. Pure logic; the
+// window it is shown in comes from runConfigWindow (ConfigRunner.h).
+
+#include <string>
+#include <vector>
+
+#include "gui/GUIWindow.h"
+#include "platform/ConfigDialog.h"
+
+namespace demogui {
+
+class ConfigWindow : public GUIWindow {
+public:
+    // Dialog units of the layout become pixels with these factors.
+    static constexpr float kUnitX = 1.5f;
+    static constexpr float kUnitY = 1.625f;
+    static int pixelsX(int units) { return static_cast<int>(static_cast<float>(units) * kUnitX); }
+    static int pixelsY(int units) { return static_cast<int>(static_cast<float>(units) * kUnitY); }
+    // Window size in pixels (136 x 237 dialog units).
+    static int windowWidth() { return pixelsX(136); }
+    static int windowHeight() { return pixelsY(237); }
+
+    // The modes offered and the starting choices: the preselected mode, 8x
+    // multisampling, windowed in developer mode and fullscreen otherwise,
+    // sound on; values given on the command line take their place.
+    ConfigWindow(const democore::ConfigDialog& config, bool developerMode, const democore::ConfigPreset& given);
+
+    void init() override;
+    void draw() override;
+    bool handleInput() override;
+    void onButton(const std::string& name) override;
+
+    bool isFinished() const { return finished; }
+    bool isAccepted() const { return accepted; }
+    // Closing the window counts as cancel.
+    void cancel();
+    int getModeIndex() const { return modeIndex; }
+    int getMultisamplingIndex() const { return multisamplingIndex; }
+    // The choices as a preset for ConfigDialog::runWithPreset.
+    democore::ConfigPreset makePreset() const;
+
+    // Texture names of the two pictures (0: none, a drawn stand-in is used).
+    void setPictures(unsigned int top, unsigned int side)
+    {
+        topPicture = top;
+        sidePicture = side;
+    }
+
+private:
+    std::string modeText() const;
+    void refreshLabels();
+
+    std::vector<democore::DisplayMode> modes;
+    int modeIndex = -1;
+    int multisamplingIndex = democore::ConfigDialog::DefaultMultisamplingIndex;
+    bool startFullscreen = true;
+    bool startSound = true;
+    bool startOnTop = false;
+    bool startNeon = false;
+    bool finished = false;
+    bool accepted = false;
+    unsigned int topPicture = 0;
+    unsigned int sidePicture = 0;
+};
+
+}  // namespace demogui
