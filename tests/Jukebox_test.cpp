@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "ScriptTestSupport.h"
+#include "platform/Sound.h"
 
 using poemdisk::Jukebox;
 using poemdisk::SongInfo;
@@ -63,4 +67,60 @@ TEST(Jukebox, NoSongsAndMissingFilesLeaveSilence)
     log.clear();
     jukebox.addSong(SongInfo("a.ogg", "again", "x"));
     EXPECT_EQ(log.lines(), std::vector<std::string>{"adding song again to index 0"});
+}
+
+namespace {
+
+// Mean square of the left channel over frames [from, to).
+float energy(const std::vector<float>& out, int from, int to)
+{
+    float sum = 0.0f;
+    for (int i = from; i < to; ++i)
+        sum += out[static_cast<size_t>(2 * i)] * out[static_cast<size_t>(2 * i)];
+    return sum / static_cast<float>(to - from);
+}
+
+}  // namespace
+
+TEST(Jukebox, SwitchingSongsLeavesNoGapOnTheSharedOutput)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        Jukebox jukebox;
+        jukebox.setAudioFolder(std::string(VELLA_TEST_DATA) + "/audio/");
+        LogCapture log;
+        ASSERT_TRUE(jukebox.init());
+        EXPECT_EQ(log.linesStartingWith("Jukebox audio init successful").size(), 1u);
+        democore::Sound* sound = democore::Sound::instance();
+        ASSERT_NE(sound, nullptr);
+        democore::Sound::setSoundAllowed(true);
+        jukebox.addSong(SongInfo("tone1k_22050.ogg", "first", "vella"));
+        jukebox.addSong(SongInfo("tone1k_44100.mp3", "second", "vella"));
+
+        jukebox.requestSong(0);
+        ASSERT_TRUE(jukebox.isPlaying());
+        democore::AudioSource* first = sound->getSource();
+        ASSERT_NE(first, nullptr);
+        std::vector<float> out(1024 * 2);
+        sound->lock();
+        sound->setPaced(false);
+        sound->mix(out.data(), 1024);
+        sound->unlock();
+        EXPECT_GT(energy(out, 0, 1024), 1e-4f);
+
+        // The next song is decoded before the switch: the very next buffer
+        // already carries sound in every part of it.
+        jukebox.requestSong(1);
+        EXPECT_NE(sound->getSource(), nullptr);
+        EXPECT_NE(sound->getSource(), first);
+        sound->lock();
+        sound->mix(out.data(), 1024);
+        sound->unlock();
+        for (int from = 0; from < 1024; from += 128)
+            EXPECT_GT(energy(out, from, from + 128), 1e-4f) << from;
+    }
+    // The jukebox took its song off the output when it went.
+    EXPECT_EQ(democore::Sound::instance()->getSource(), nullptr);
+    democore::Sound::instance()->close();
+    unsetenv("SDL_AUDIODRIVER");
 }
