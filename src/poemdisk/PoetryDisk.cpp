@@ -64,7 +64,7 @@ const char* const audioFolder = "data/audio/";
 
 PoetryDisk::PoetryDisk(int type, const std::string& path, const democore::CommandLineOptions& options,
                        democore::ClockSource* clockSource)
-    : DemoContext(type), jukebox(std::make_unique<Jukebox>()), scriptPath(path)
+    : DemoContext(type), jukebox(std::make_unique<Jukebox>()), scriptPath(path), ownsWindow(true)
 {
     if (clockSource) {
         clock = clockSource;
@@ -116,10 +116,11 @@ PoetryDisk::~PoetryDisk()
     poems.clear();
     // The song detaches from the output before the output closes.
     jukebox.reset();
-    if (initialized) {
+    if (initialized)
         democore::getDemoSystem().releaseSound();
+    // Only the full start-up opened (or tried to open) the window.
+    if (ownsWindow)
         democore::getDemoSystem().killWindow();
-    }
 }
 
 void PoetryDisk::parse()
@@ -224,7 +225,6 @@ void PoetryDisk::stepOnce()
 
 void PoetryDisk::handleDeveloperKeys()
 {
-    static float lastWheel = 0.0f;
     WindowKeys keys(lastWheel);
     handleKeys(keys);
 }

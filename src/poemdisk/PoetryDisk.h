@@ -104,6 +104,7 @@ private:
     bool initialized = false;
     bool running = true;
     bool dialogCancelled = false;
+    bool ownsWindow = false;
     std::unique_ptr<democore::ClockSource> ownClock;
     democore::ClockSource* clock = nullptr;
     std::unique_ptr<democore::ConfigDialog> config;
@@ -119,6 +120,7 @@ private:
     Poem* currentPoem = nullptr;
     int lastSelected = -1;
     int stepAccumulator = 0;
+    float lastWheel = 0.0f;  // the window's wheel sum at the previous frame
 };
 
 }  // namespace poemdisk
