@@ -13,6 +13,7 @@
 #include "core/ClockSource.h"
 #include "core/DemoContext.h"
 #include "core/Log.h"
+#include "gui/GUIManager.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
 #include "platform/KeyCodes.h"
@@ -130,7 +131,10 @@ void DemoSystem::handleKeys(DemoContext& demo)
 {
     if (!developerMode)
         return;
-    // The GUI's claim on the input (a focused text field) comes with the GUI.
+    // While the GUI is shown and takes this frame's input (a focused text
+    // field, a drag), neither the time keys nor the demo's keys are seen.
+    if (gui && demo.prodType == 1 && demogui::getGUIManager().handleInput())
+        return;
     const int step = isKeyDown(vk::Shift) ? 2 : 1000;
     if (isKeyHeld(vk::Left))
         seekBy(-step);

@@ -22,6 +22,8 @@
 #include "core/DemoSystem.h"
 #include "core/FrameCapture.h"
 #include "core/Log.h"
+#include "gui/GUIInput.h"
+#include "gui/GUIManager.h"
 #include "math/Random.h"
 #include "platform/GLWindow.h"
 #include "platform/KeyCodes.h"
@@ -125,6 +127,8 @@ int runProduction(const CommandLineOptions& options)
     fonts.addFont("guifont", "data/fonts/testi.fnt", "testi_0.png");
     fonts.addFont("tailue", "data/fonts/tailue.fnt", "tailue.png");
     randomSeedFromClock();
+    // The GUI's windows are built the first time it is shown.
+    demogui::initGUI(&scenes);
     registerScenes(scenes);
     textures.uploadTextures();
     getShaderManager().loadShaders();
@@ -171,6 +175,7 @@ int runProduction(const CommandLineOptions& options)
         system.handleKeys(*demo);
         demo->update();
         resetRenderStatistics();
+        demogui::updateGUIInput();
 
         glClearColor(clearColor[0], clearColor[1], clearColor[2], 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -183,6 +188,8 @@ int runProduction(const CommandLineOptions& options)
         } else {
             demo->draw();
         }
+        if (system.guiVisible())
+            demogui::getGUIManager().draw();
         getDebugMessages().draw();
 
         if (capture) {
