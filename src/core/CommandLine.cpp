@@ -96,6 +96,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
             options.noSound = true;
         } else if (arg == "--neon") {
             options.neon = true;
+        } else if (arg == "--poetry") {
+            options.poetry = true;
         } else if (arg == "--mode") {
             if (!hasValue)
                 return fail(needsValue("a mode WxH or WxH@HZ"));
@@ -152,6 +154,8 @@ std::string commandLineHelp()
            "  --samples N          multisampling: 0, 2, 4, 8 or 16 samples\n"
            "  --no-sound           play the music silently (time still follows it)\n"
            "  --neon               switch the glow effect (\"Neon lights\") on\n"
+           "  --poetry             run the poetry disk (data/poetry.txt) instead\n"
+           "                       of the demo\n"
            "  --data DIR           directory that holds data/ (default: the current\n"
            "                       directory if it has data/script.txt, else the\n"
            "                       executable's directory)\n"

@@ -23,6 +23,8 @@ struct CommandLineOptions {
     int samples = -1;
     bool noSound = false;
     bool neon = false;
+    // --poetry: run the poetry disk (data/poetry.txt) instead of the demo.
+    bool poetry = false;
     // --data DIR: the directory holding data/; empty when not given.
     std::string dataDir;
     // --capture DIR --at T1,T2,...: frame capture on the virtual clock.

@@ -27,6 +27,7 @@
 #include "math/Random.h"
 #include "platform/GLWindow.h"
 #include "platform/KeyCodes.h"
+#include "poemdisk/PoetryRun.h"
 #include "render/FontManager.h"
 #include "render/MeshManager.h"
 #include "render/PostProcessor.h"
@@ -253,7 +254,7 @@ int main(int argc, char** argv)
     }
 
     try {
-        return runProduction(options);
+        return options.poetry ? poemdisk::runPoetryDisk(options) : runProduction(options);
     } catch (const std::exception& failure) {
         logLine(std::string("fatal error: ") + failure.what());
         std::cerr << "vella: " << failure.what() << "\n";
