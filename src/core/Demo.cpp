@@ -28,7 +28,7 @@ const char* const savedScriptPath = "data/script_saved.txt";
 Demo::Demo(int type) : DemoContext(type) {}
 
 Demo::Demo(int type, const std::string& path, const CommandLineOptions& options)
-    : DemoContext(type), scriptPath(path)
+    : DemoContext(type), startedUp(true), scriptPath(path)
 {
     DemoSystem& system = getDemoSystem();
     logLine("initializing demo");
@@ -71,7 +71,8 @@ Demo::~Demo()
         scenes.clear();
         getDemoSystem().releaseSound();
     }
-    getDemoSystem().killWindow();
+    if (startedUp)
+        getDemoSystem().killWindow();
 }
 
 bool Demo::isRunning()

@@ -81,6 +81,9 @@ private:
     std::unique_ptr<ConfigDialog> config;
     bool initialized = false;
     bool dialogCancelled = false;
+    // Only a demo that went through start-up closes the window at teardown;
+    // a headless demo must leave a window that someone else opened alone.
+    bool startedUp = false;
     std::string scriptPath;
     bool playing = false;
 

@@ -4,6 +4,7 @@
 
 #include "RenderTestSupport.h"
 
+#include <string>
 #include <vector>
 
 #include "../SceneTestSupport.h"
@@ -76,7 +77,9 @@ struct Moment {
 const Moment kMoments[] = {
     {"credits", 0, 16000, 10000},       {"concentric", 16000, 32000, 27500},
     {"trollheim", 32000, 56000, 47700}, {"wovenmesh", 56000, 80000, 69300},
-    {"greetings", 192000, 208000, 200300},
+    {"sextuplet", 80000, 104000, 98000}, {"bauhaus", 104000, 128000, 120000},
+    {"fivefold", 128000, 144000, 140000}, {"globe", 144000, 168000, 162000},
+    {"participation", 168000, 192000, 184000}, {"greetings", 192000, 208000, 200300},
 };
 
 TEST_F(SceneDrawing, EachSceneDrawsItsContentAtABusyMoment)
@@ -85,7 +88,9 @@ TEST_F(SceneDrawing, EachSceneDrawsItsContentAtABusyMoment)
         Scene* scene = demo.getScene(m.scene);
         ASSERT_NE(scene, nullptr) << m.scene;
         const int marked = drawAt(*scene, m.start, m.end, m.time);
-        EXPECT_GT(marked, 100) << m.scene << " drew (almost) nothing";
+        // Greetings is a few thin names over a white band: far sparser than the rest.
+        const int expected = std::string(m.scene) == "greetings" ? 30 : 100;
+        EXPECT_GT(marked, expected) << m.scene << " drew (almost) nothing";
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << m.scene;
         EXPECT_EQ(getShaderManager().getCurrentShader(), nullptr) << m.scene << " left a shader bound";
     }
