@@ -8,6 +8,7 @@
 
 #include "core/DemoSystem.h"
 #include "core/Log.h"
+#include "gui/ConfigRunner.h"
 #include "platform/ConfigDialog.h"
 #include "platform/KeyCodes.h"
 #include "render/ShaderManager.h"
@@ -38,7 +39,10 @@ Demo::Demo(int type, const std::string& path, const CommandLineOptions& options)
     ConfigDialog::setPreset(toConfigPreset(options));
     config = std::make_unique<ConfigDialog>();
     config->setDeveloperMode(system.isDeveloperMode());
-    if (!config->run()) {
+    const bool accepted = ConfigDialog::getPreset().noDialog
+                              ? config->run()
+                              : demogui::runConfigWindow(*config, system.isDeveloperMode(), productionTitle);
+    if (!accepted) {
         initialized = false;
         dialogCancelled = true;
         return;
@@ -125,6 +129,13 @@ void Demo::releaseScenes()
 
 void Demo::initScenes()
 {
+    bindTimeline();
+    for (auto& scene : scenes)
+        scene.second->init();
+}
+
+void Demo::bindTimeline()
+{
     // An entry naming no registered scene stays unbound: it is reported once
     // and then neither updated nor drawn.
     for (auto& entry : timeline) {
@@ -136,8 +147,6 @@ void Demo::initScenes()
             entry->missingSceneReported = true;
         }
     }
-    for (auto& scene : scenes)
-        scene.second->init();
 }
 
 void Demo::start()
@@ -217,6 +226,16 @@ void Demo::reload()
     initScenes();
 }
 
+void Demo::reloadResources()
+{
+    clearTimeline();
+    ScriptLoader().parseScript(resolvePathIgnoringCase(scriptPath), *this);
+    ShaderManager& shaders = getShaderManager();
+    shaders.clear();
+    shaders.loadShaders();
+    bindTimeline();
+}
+
 void Demo::handleDeveloperKeys()
 {
     DemoSystem& system = getDemoSystem();
@@ -239,6 +258,11 @@ void Demo::handleDeveloperKeys()
         releaseScenes();
         initScenes();
     }
+    // Once per press: unlike F1 it has no reason to repeat while held.
+    const bool f3 = system.isKeyDown(vk::F3) && !control;
+    if (f3 && !reloadKeyWasDown)
+        reloadResources();
+    reloadKeyWasDown = f3;
     // F5 writes the namespaces and texture settings beside the script; the
     // script itself is never overwritten.
     if (system.wasKeyPressed(vk::F5)) {

@@ -18,6 +18,9 @@ namespace democore {
 
 class ConfigDialog;
 
+// The window caption outside developer mode and the configuration window's title.
+inline constexpr const char* productionTitle = "vella";
+
 class Demo : public DemoContext {
 public:
     // Full start-up: parses the script, takes the display settings (dialog or
@@ -69,12 +72,18 @@ public:
     // and the other blocks; shaders reloaded; scenes bound again.
     void reload();
 
+    // F3: the script and the shaders read again as F1 does, the timeline bound
+    // again, but no scene re-initialised, so running scenes keep their state.
+    void reloadResources();
+
     const std::string& getScriptPath() const { return scriptPath; }
 
     // The viewer cancelled the configuration dialog (not a failure).
     bool wasDialogCancelled() const { return dialogCancelled; }
 
 private:
+    // Points every timeline entry at the registered scene of its name.
+    void bindTimeline();
     int endTime = 0;
     std::map<std::string, std::unique_ptr<Scene>> scenes;
     std::vector<std::unique_ptr<TimelineEntry>> timeline;
@@ -84,6 +93,7 @@ private:
     // Only a demo that went through start-up closes the window at teardown;
     // a headless demo must leave a window that someone else opened alone.
     bool startedUp = false;
+    bool reloadKeyWasDown = false;
     std::string scriptPath;
     bool playing = false;
 

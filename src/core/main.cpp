@@ -46,7 +46,6 @@ namespace {
 // Command line and data directory
 // ---------------------------------------------------------------------------
 
-const char* const productionTitle = "vella";
 const char* const scriptPath = "data/script.txt";
 
 bool hasScript(const fs::path& directory)
