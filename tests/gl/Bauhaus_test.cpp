@@ -2,56 +2,22 @@
 // "bauhaus" shader without an OpenGL error or a shader left bound, and with
 // "Neon lights" the outlines turn white on the black background.
 
-#include "RenderTestSupport.h"
+#include "SceneWindowSupport.h"
 
 #include "../SceneTestSupport.h"
 #include "render/ShaderManager.h"
-#include "script/ScriptLoader.h"
 #include "scenes/Bauhaus.h"
 
 using namespace democore;
 
 namespace {
 
-// The shared test window, opened again when an earlier test's Demo closed
-// it (a Demo's destructor closes the window). The script is parsed into a
-// demo that is never destroyed, so parsing cannot close the window either.
-bool openWindowAndScript()
-{
-    if (!rendertest::ensureFramebuffers()) {
-        return false;
-    }
-    DemoSystem& system = getDemoSystem();
-    GLWindow* window = system.getWindow();
-    if (!window || !window->exists()) {
-        DisplayMode mode;
-        mode.width = rendertest::kWindowWidth;
-        mode.height = rendertest::kWindowHeight;
-        mode.bitsPerPixel = 32;
-        ConfigDialog dialog(1920, 1080, {mode});
-        ConfigPreset preset;
-        preset.noDialog = true;
-        preset.fullscreen = 0;
-        preset.width = rendertest::kWindowWidth;
-        preset.height = rendertest::kWindowHeight;
-        preset.samples = 0;
-        preset.sound = false;
-        dialog.runWithPreset(preset);
-        if (!system.initGraphics(dialog)) {
-            return false;
-        }
-    }
-    static Demo* scriptDemo = new Demo(1);
-    ScriptLoader().parseScript(std::string(VELLA_SOURCE_DIR) + "/data/script.txt", *scriptDemo);
-    return glGetString(GL_VERSION) != nullptr;
-}
-
 class BauhausDrawing : public scenetest::SceneFixture {
 protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        ASSERT_TRUE(openWindowAndScript()) << "no OpenGL window could be opened";
+        ASSERT_TRUE(scenetest::openWindowAndScript()) << "no OpenGL window could be opened";
         getShaderManager().clear();
         getShaderManager().loadShaders(std::string(VELLA_SOURCE_DIR) + "/data/shaders/");
         while (glGetError() != GL_NO_ERROR) {
