@@ -2,6 +2,7 @@
 // framebuffer when multisampled), rows flipped to top-first, saved by DevIL.
 
 #include "core/FrameCapture.h"
+#include "core/VirtualClock.h"
 
 #include <GL/glew.h>
 #include <IL/il.h>
@@ -23,6 +24,13 @@ FrameCapture::~FrameCapture()
         glDeleteFramebuffers(1, &resolveFramebuffer);
         glDeleteRenderbuffers(1, &resolveColor);
     }
+}
+
+void FrameCapture::advanceClock(VirtualClock& clock) const
+{
+    const int target = nextTime();
+    if (target < 0 || static_cast<int>(clock.now()) != target)
+        clock.advanceFrame(target);
 }
 
 int FrameCapture::nextTime() const

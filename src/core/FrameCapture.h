@@ -7,6 +7,8 @@
 
 namespace democore {
 
+class VirtualClock;
+
 class FrameCapture {
 public:
     // Times in ms, ascending without repeats.
@@ -19,6 +21,10 @@ public:
     // The next time to capture; -1 when every frame has been written.
     int nextTime() const;
     bool done() const { return next >= times.size(); }
+
+    // Moves the clock on by one 60 Hz frame, or exactly to the next requested
+    // time if that comes sooner. Call once at the start of every frame.
+    void advanceClock(VirtualClock& clock) const;
 
     // Writes every requested frame due at the demo time (the drawn picture
     // stands for all of them). Call after drawing, before the buffer swap.

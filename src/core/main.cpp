@@ -141,13 +141,8 @@ int runProduction(const CommandLineOptions& options)
     int exitCode = 0;
     bool running = true;
     do {
-        if (capture) {
-            // One 60 Hz frame, or exactly the next requested time if sooner.
-            VirtualClock& clock = system.getVirtualClock();
-            const int target = capture->nextTime();
-            if (target < 0 || static_cast<int>(clock.now()) != target)
-                clock.advanceFrame(target);
-        }
+        if (capture)
+            capture->advanceClock(system.getVirtualClock());
         system.update();
         getSyncManager().updateBeats();
 

@@ -60,12 +60,8 @@ int runPoetryDisk(const CommandLineOptions& options)
     int exitCode = 0;
     bool running = true;
     do {
-        if (capture) {
-            VirtualClock& virtualClock = system.getVirtualClock();
-            const int target = capture->nextTime();
-            if (target < 0 || static_cast<int>(virtualClock.now()) != target)
-                virtualClock.advanceFrame(target);
-        }
+        if (capture)
+            capture->advanceClock(system.getVirtualClock());
         system.update();
         if (system.processWindowMessage())
             running = false;

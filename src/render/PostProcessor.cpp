@@ -45,6 +45,21 @@ void blurRound(Shader* shader, float scale, float blurAlpha, const std::string& 
     renderToTarget(source, target);
 }
 
+// The blur of a pass: `iterations` horizontal and vertical rounds with a
+// growing scale, ping-ponging between the target and its scratch copy.
+void blurRounds(int iterations, float scaleX, float scaleY, float blurAlpha, const std::string& target,
+                const std::string& scratch)
+{
+    ShaderManager& shaders = getShaderManager();
+    Shader* blurX = shaders.getShader(kBlurXShader);
+    Shader* blurY = shaders.getShader(kBlurYShader);
+    for (int i = 0; i < iterations; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(iterations);
+        blurRound(blurX, t * scaleX, blurAlpha, target, scratch);
+        blurRound(blurY, t * scaleY, blurAlpha, scratch, target);
+    }
+}
+
 // The unit square with unit-0 texture coordinates equal to its corners, in
 // the 0..1 orthographic projection.
 void drawUnitQuad()
@@ -128,14 +143,8 @@ void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, floa
         renderToTarget(kTarget256, kTarget128);
     }
 
-    Shader* blurX = shaders.getShader(kBlurXShader);
-    Shader* blurY = shaders.getShader(kBlurYShader);
+    blurRounds(iterations, scaleX, scaleY, blurAlpha, kTarget128, kTarget128b);
     Shader* combineShader = shaders.getShader(kGlowCombineShader);
-    for (int i = 0; i < iterations; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(iterations);
-        blurRound(blurX, t * scaleX, blurAlpha, kTarget128, kTarget128b);
-        blurRound(blurY, t * scaleY, blurAlpha, kTarget128b, kTarget128);
-    }
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -170,14 +179,8 @@ void PostProcessor::blur(int n, int iterations, float scaleX, float scaleY, floa
     beginFullScreenPass();
     downsample(n);
 
-    Shader* blurX = shaders.getShader(kBlurXShader);
-    Shader* blurY = shaders.getShader(kBlurYShader);
+    blurRounds(iterations, scaleX, scaleY, blurAlpha, kTarget256, kTarget256b);
     Shader* combineShader = shaders.getShader(kBlurCombineShader);
-    for (int i = 0; i < iterations; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(iterations);
-        blurRound(blurX, t * scaleX, blurAlpha, kTarget256, kTarget256b);
-        blurRound(blurY, t * scaleY, blurAlpha, kTarget256b, kTarget256);
-    }
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
