@@ -1,0 +1,59 @@
+// Fuzz target: the script loader, reading script text from memory exactly as
+// it reads data/script.txt, for both production types. The records it hands
+// out are then used the way a frame uses them (beats stepped, trigger lists
+// and events sampled), since their values come straight from the text.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "render/MeshManager.h"
+#include "script/ScriptLoader.h"
+#include "sync/SyncManager.h"
+
+namespace {
+
+const int kSampleTimes[] = {-1000, 0, 1, 999, 60000, 2147480000};
+
+void useSyncRecords()
+{
+    democore::SyncManager& sync = democore::getSyncManager();
+    for (int time : kSampleTimes) {
+        sync.updateBeats(time);
+        for (democore::TriggerList* list : sync.getTriggerLists()) {
+            list->getValue(time);
+            list->getPowerValue(time);
+            list->getStartedCount(time);
+        }
+        for (democore::Event* event : sync.getEvents()) {
+            event->getValue(time);
+            event->hasStarted(time);
+            event->hasEnded(time);
+        }
+    }
+    sync.clearBeatFlags();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > vellafuzz::kMaxTextInput) {
+        return -1;
+    }
+    vellafuzz::resetLog();
+    const std::string text = vellafuzz::asText(data, size);
+    // The first byte picks the production type, so both sets of blocks are
+    // explored; the loader sees the whole text either way.
+    const int type = (size > 0 && (data[0] & 1)) ? 3 : 1;
+    {
+        vellafuzz::FuzzContext context(type);
+        democore::ScriptLoader loader;
+        loader.parseText(text, context);
+        useSyncRecords();
+    }
+    // Materials and mesh options are stored per name; keep them from piling
+    // up over millions of inputs.
+    democore::getMeshManager().clear();
+    return 0;
+}

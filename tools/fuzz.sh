@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (engine code under AddressSanitizer
+# and UndefinedBehaviorSanitizer) and runs one target or all of them.
+#
+#   tools/fuzz.sh [target|all] [seconds] [extra libFuzzer flags...]
+#
+# Targets: script obj font spline poem (default all, 60 seconds each, one
+# after another). New inputs go to build-fuzz/corpus/<target>/, seeded from
+# tests/fuzz/corpus/<target>/, which is never written; crashes, leaks and slow
+# inputs go to build-fuzz/findings/<target>/. The build directory is
+# $VELLA_FUZZ_BUILD_DIR (default build-fuzz); $VELLA_FUZZ_JOBS sets the
+# build's parallelism (default 2).
+#
+# Reproduce one finding:  build-fuzz/fuzz/<target>_fuzz <file>
+# Shrink a crash:          build-fuzz/fuzz/<target>_fuzz -minimize_crash=1 -runs=10000 <file>
+# Shrink the seed corpus:  build-fuzz/fuzz/<target>_fuzz -merge=1 <new dir> tests/fuzz/corpus/<target>
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SOURCE_DIR="$(pwd)"
+
+TARGETS=(script obj font spline poem)
+WHICH="${1:-all}"
+SECONDS_EACH="${2:-60}"
+shift $(( $# > 2 ? 2 : $# ))
+BUILD_DIR="${VELLA_FUZZ_BUILD_DIR:-build-fuzz}"
+case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$SOURCE_DIR/$BUILD_DIR" ;; esac
+
+if [ "$WHICH" = all ]; then
+    SELECTED=("${TARGETS[@]}")
+elif [[ " ${TARGETS[*]} " == *" $WHICH "* ]]; then
+    SELECTED=("$WHICH")
+else
+    echo "unknown fuzz target '$WHICH' (one of: ${TARGETS[*]} all)" >&2
+    exit 2
+fi
+
+CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELLA_BUILD_FUZZ=ON -DVELLA_BUILD_TESTS=OFF -DVELLA_BUILD_BENCH=OFF >/dev/null
+for target in "${SELECTED[@]}"; do
+    cmake --build "$BUILD_DIR" --parallel "${VELLA_FUZZ_JOBS:-2}" --target "${target}_fuzz"
+done
+
+status=0
+for target in "${SELECTED[@]}"; do
+    corpus="$BUILD_DIR/corpus/$target"
+    findings="$BUILD_DIR/findings/$target"
+    mkdir -p "$corpus" "$findings"
+    # The poem target's script may name poem files; run where there are none.
+    workdir="$(mktemp -d)"
+    echo "== $target: ${SECONDS_EACH}s"
+    if ! (cd "$workdir" && "$BUILD_DIR/fuzz/${target}_fuzz" "$corpus" "$SOURCE_DIR/tests/fuzz/corpus/$target" \
+            -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+            -artifact_prefix="$findings/" "$@"); then
+        status=1
+    fi
+    rm -rf "$workdir"
+done
+exit $status
