@@ -22,11 +22,15 @@
 #include "core/DemoSystem.h"
 #include "core/FrameCapture.h"
 #include "core/Log.h"
+#include "core/VideoRender.h"
 #include "gui/GUIInput.h"
 #include "gui/GUIManager.h"
 #include "math/Random.h"
+#include "platform/ChildProcess.h"
 #include "platform/GLWindow.h"
+#include "platform/InterruptSignal.h"
 #include "platform/KeyCodes.h"
+#include "platform/ProcessClock.h"
 #include "poemdisk/PoetryRun.h"
 #include "render/FontManager.h"
 #include "render/MeshManager.h"
@@ -191,8 +195,13 @@ int runProduction(const CommandLineOptions& options)
             capture->captureDue(system.getTime(), window->getWidth(), window->getHeight(), window->getSamples());
             if (capture->done())
                 running = false;
+        } else if (render) {
+            render->frameDrawn(window->getSamples());
+            if (render->done())
+                running = false;
         }
         system.swapBuffers();
+        ProcessClock::logFirstFrame();
     } while (running);
 
     demo->stop();
