@@ -22,13 +22,10 @@
 #include "core/DemoSystem.h"
 #include "core/FrameCapture.h"
 #include "core/Log.h"
-#include "core/VideoRender.h"
 #include "gui/GUIInput.h"
 #include "gui/GUIManager.h"
 #include "math/Random.h"
-#include "platform/ChildProcess.h"
 #include "platform/GLWindow.h"
-#include "platform/InterruptSignal.h"
 #include "platform/KeyCodes.h"
 #include "platform/ProcessClock.h"
 #include "poemdisk/PoetryRun.h"
@@ -194,10 +191,6 @@ int runProduction(const CommandLineOptions& options)
         if (capture) {
             capture->captureDue(system.getTime(), window->getWidth(), window->getHeight(), window->getSamples());
             if (capture->done())
-                running = false;
-        } else if (render) {
-            render->frameDrawn(window->getSamples());
-            if (render->done())
                 running = false;
         }
         system.swapBuffers();
