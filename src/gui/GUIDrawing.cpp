@@ -72,6 +72,9 @@ void begin2D(int screenWidth, int screenHeight)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
+    // Scenes switch line smoothing on in their translucent passes; the GUI's
+    // one-pixel outlines would come out as blurred two-pixel lines.
+    glDisable(GL_LINE_SMOOTH);
 }
 
 void end2D()

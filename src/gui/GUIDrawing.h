@@ -10,7 +10,7 @@
 namespace demogui {
 
 // Projection over the screen with y down, identity model-view, depth writes,
-// depth test and texturing off, alpha blending on.
+// depth test, texturing and line smoothing off, alpha blending on.
 void begin2D(int screenWidth, int screenHeight);
 // Back to the viewport's perspective, depth writes on.
 void end2D();

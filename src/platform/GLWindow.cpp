@@ -8,8 +8,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "core/Log.h"
 
@@ -18,6 +20,17 @@ namespace democore {
 namespace {
 
 bool errorBoxesEnabled = true;
+
+// Windows whose context exists, oldest first. Closing the window whose
+// context is current hands the thread back to the newest one left, so a
+// short-lived second window (the settings window, a test's window) never
+// leaves a longer-lived one without a current context.
+std::vector<GLWindow*>& openContexts()
+{
+    // Never destroyed: a window held by a static object closes during exit.
+    static auto* windows = new std::vector<GLWindow*>();
+    return *windows;
+}
 
 std::string modeText(const SDL_DisplayMode& mode)
 {
@@ -198,6 +211,7 @@ bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen, bo
         kill();
         return false;
     }
+    openContexts().push_back(this);
     if (SDL_GL_MakeCurrent(window_, context_) != 0) {
         logLine(std::string("SDL_GL_MakeCurrent: ") + SDL_GetError());
         fail("GLWindow::createWindow(): ei voinut aktivoida rendreing contexia\n");
@@ -235,9 +249,17 @@ bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen, bo
 bool GLWindow::kill()
 {
     if (context_ != nullptr) {
-        SDL_GL_MakeCurrent(window_, nullptr);
+        std::vector<GLWindow*>& windows = openContexts();
+        windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+        const bool wasCurrent = SDL_GL_GetCurrentContext() == context_;
+        if (wasCurrent) {
+            SDL_GL_MakeCurrent(window_, nullptr);
+        }
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
+        if (wasCurrent && !windows.empty()) {
+            SDL_GL_MakeCurrent(windows.back()->window_, windows.back()->context_);
+        }
     }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);  // leaves the fullscreen mode

@@ -154,4 +154,30 @@ TEST_F(GLWindowTest, CloseRequestBecomesQuitAndKeysReachTheTables)
     window.kill();
 }
 
+// A second window closed while the first stays open must not leave the
+// thread without a context: drawing into the first goes on.
+TEST_F(GLWindowTest, ClosingASecondWindowKeepsTheFirstContextCurrent)
+{
+    GLWindow first;
+    ASSERT_TRUE(first.createWindow(320, 240, 32, false, false, 0, 0));
+    const SDL_GLContext firstContext = SDL_GL_GetCurrentContext();
+    ASSERT_NE(nullptr, firstContext);
+    {
+        GLWindow second;
+        ASSERT_TRUE(second.createWindow(200, 100, 32, false, false, 0, 0));
+        EXPECT_NE(firstContext, SDL_GL_GetCurrentContext());
+    }
+    EXPECT_EQ(firstContext, SDL_GL_GetCurrentContext());
+    EXPECT_NE(nullptr, glGetString(GL_VERSION));
+
+    // Closing a window whose context is not current leaves the current one alone.
+    GLWindow third;
+    ASSERT_TRUE(third.createWindow(200, 100, 32, false, false, 0, 0));
+    const SDL_GLContext thirdContext = SDL_GL_GetCurrentContext();
+    first.kill();
+    EXPECT_EQ(thirdContext, SDL_GL_GetCurrentContext());
+    third.kill();
+    EXPECT_NE(thirdContext, SDL_GL_GetCurrentContext());
+}
+
 }  // namespace

@@ -97,6 +97,7 @@ protected:
         updateGUIInputFrom(raw);
         glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_LINE_SMOOTH);  // as a scene's translucent pass leaves it
         manager->draw();
         glFinish();
         glReadBuffer(GL_BACK);
