@@ -64,6 +64,26 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         {"--capture", "out", "--at", "99999999999"},
         {"--fulscreen"},
         {"windowed"},
+        {"--render"},
+        {"--render", ""},
+        {"--frames"},
+        {"--render", "a.mp4", "--fps", "0"},
+        {"--render", "a.mp4", "--fps", "241"},
+        {"--render", "a.mp4", "--fps", "-30"},
+        {"--render", "a.mp4", "--fps", "29.97"},
+        {"--render", "a.mp4", "--fps"},
+        {"--render", "a.mp4", "--from", "-1"},
+        {"--render", "a.mp4", "--from", "1s"},
+        {"--render", "a.mp4", "--to"},
+        {"--render", "a.mp4", "--from", "2000", "--to", "2000"},
+        {"--render", "a.mp4", "--from", "3000", "--to", "2000"},
+        {"--render", "a.mp4", "--frames", "out"},
+        {"--render", "a.mp4", "--capture", "out", "--at", "0"},
+        {"--render", "a.mp4", "--poetry"},
+        {"--from", "0"},
+        {"--fps", "30"},
+        {"--no-pbo"},
+        {"--frames", "out", "--no-pbo"},
     };
     for (const auto& args : bad) {
         const CommandLineResult r = parseCommandLine(args);
@@ -94,4 +114,43 @@ TEST(CommandLine, PresetForTheDialog)
     EXPECT_FALSE(p.sound);
     EXPECT_TRUE(p.neon);
     EXPECT_EQ(p.samples, -1);
+}
+
+TEST(CommandLine, RenderOptions)
+{
+    CommandLineResult r = parseCommandLine({"--render", "demo.mp4"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.options.rendering());
+    EXPECT_EQ(r.options.fps, 60);
+    EXPECT_EQ(r.options.fromMs, -1);
+    EXPECT_EQ(r.options.toMs, -1);
+    // Rendering runs like capture: no dialog, no music playback, a window
+    // of a fixed size unless --mode says otherwise.
+    ConfigPreset p = toConfigPreset(r.options);
+    EXPECT_TRUE(p.noDialog);
+    EXPECT_FALSE(p.sound);
+    EXPECT_EQ(p.fullscreen, 0);
+    EXPECT_EQ(p.width, 1280);
+    EXPECT_EQ(p.height, 720);
+
+    r = parseCommandLine({"--frames", "out", "--fps", "240", "--from", "1000", "--to", "1001", "--mode", "320x180",
+                          "--neon"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.framesDir, "out");
+    EXPECT_EQ(r.options.fps, 240);
+    EXPECT_EQ(r.options.fromMs, 1000);
+    EXPECT_EQ(r.options.toMs, 1001);
+    p = toConfigPreset(r.options);
+    EXPECT_EQ(p.width, 320);
+    EXPECT_TRUE(p.neon);
+
+    // --from alone may lie past the script's end time: checked once it is read.
+    EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--from", "999999"}).ok);
+    EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--fps", "1", "--no-pbo"}).ok);
+    // Capture takes the frame rate too.
+    r = parseCommandLine({"--capture", "out", "--at", "0", "--fps", "30"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.fps, 30);
+    EXPECT_FALSE(r.options.rendering());
+    EXPECT_NE(commandLineHelp().find("--render FILE"), std::string::npos);
 }

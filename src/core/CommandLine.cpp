@@ -78,6 +78,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
         return result;
     };
     bool timesGiven = false;
+    bool fpsGiven = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -126,16 +127,51 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
             if (!parseTimes(args[++i], options.captureTimes))
                 return fail("bad capture times '" + args[i] + "' (expected milliseconds T1,T2,...)");
             timesGiven = true;
+        } else if (arg == "--render" || arg == "--frames") {
+            if (!hasValue || args[i + 1].empty())
+                return fail(needsValue(arg == "--render" ? "a video file" : "a directory"));
+            (arg == "--render" ? options.renderOutput : options.framesDir) = args[++i];
+        } else if (arg == "--fps") {
+            if (!hasValue)
+                return fail(needsValue("a frame rate"));
+            if (!parseInt(args[++i], 1, 240, options.fps))
+                return fail("bad frame rate '" + args[i] + "' (expected 1 to 240 frames per second)");
+            fpsGiven = true;
+        } else if (arg == "--from" || arg == "--to") {
+            if (!hasValue)
+                return fail(needsValue("a time in ms"));
+            int& time = arg == "--from" ? options.fromMs : options.toMs;
+            if (!parseInt(args[++i], 0, INT_MAX, time))
+                return fail("bad time '" + args[i] + "' for " + arg + " (expected milliseconds, 0 or more)");
+        } else if (arg == "--no-pbo") {
+            options.noPixelBuffers = true;
         } else {
             return fail("unknown option '" + arg + "' (see --help)");
         }
     }
     if (options.help)
         return result;
-    if (options.capturing() && !timesGiven)
+    if (!options.renderOutput.empty() && !options.framesDir.empty())
+        return fail("--render and --frames exclude each other (a video or PNG frames)");
+    if (options.rendering() && !options.captureDir.empty())
+        return fail("--capture and --render/--frames exclude each other");
+    if (options.rendering() && options.poetry)
+        return fail("--render and --frames play the demo, not the poetry disk");
+    if (!options.captureDir.empty() && !timesGiven)
         return fail("--capture needs --at T1,T2,...");
-    if (!options.capturing() && timesGiven)
+    if (options.captureDir.empty() && timesGiven)
         return fail("--at needs --capture DIR");
+    if (!options.rendering()) {
+        if (options.fromMs >= 0 || options.toMs >= 0)
+            return fail("--from and --to need --render FILE or --frames DIR");
+        if (fpsGiven && options.captureDir.empty())
+            return fail("--fps needs --render FILE, --frames DIR or --capture DIR");
+    }
+    if (options.noPixelBuffers && options.renderOutput.empty())
+        return fail("--no-pbo needs --render FILE");
+    if (options.toMs >= 0 && options.fromMs >= options.toMs)
+        return fail("--from " + std::to_string(options.fromMs) + " is not before --to " +
+                    std::to_string(options.toMs));
     return result;
 }
 
@@ -159,8 +195,17 @@ std::string commandLineHelp()
            "  --data DIR           directory that holds data/ (default: the current\n"
            "                       directory if it has data/script.txt, else the\n"
            "                       executable's directory)\n"
-           "  --capture DIR        render without music on a fixed 60 Hz clock and\n"
+           "  --capture DIR        render without music on a fixed clock (--fps) and\n"
            "  --at T1,T2,...       write DIR/frame_T.png at each time T (ms), then exit\n"
+           "  --render FILE        render to a video: H.264 and the music through\n"
+           "                       ffmpeg (e.g. demo.mp4), window 1280x720 unless\n"
+           "                       --mode; Ctrl+C stops and keeps a playable file\n"
+           "  --frames DIR         render to PNG frames DIR/frame_000000.png, ...\n"
+           "  --fps N              frames per second of --render, --frames and\n"
+           "                       --capture (1 to 240, default 60)\n"
+           "  --from MS            first time rendered (default 0)\n"
+           "  --to MS              end of the render (default: the script's end time)\n"
+           "  --no-pbo             read frames back without pixel buffer objects\n"
            "\n"
            "Bad values print one line on stderr and exit with code 2.\n";
 }
@@ -176,6 +221,11 @@ ConfigPreset toConfigPreset(const CommandLineOptions& options)
         preset.width = options.width;
         preset.height = options.height;
         preset.refreshRate = options.refreshRate > 0 ? options.refreshRate : 0;
+    } else if (options.rendering()) {
+        // A video's size should not depend on the desktop it was made on.
+        preset.width = 1280;
+        preset.height = 720;
+        preset.refreshRate = 0;
     }
     preset.samples = options.samples;
     preset.sound = !options.noSound && !options.capturing();

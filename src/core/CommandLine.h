@@ -30,8 +30,22 @@ struct CommandLineOptions {
     // --capture DIR --at T1,T2,...: frame capture on the virtual clock.
     std::string captureDir;
     std::vector<int> captureTimes;
+    // --render FILE (a video through ffmpeg) or --frames DIR (PNG frames):
+    // offline rendering of [fromMs, toMs) on the virtual clock.
+    std::string renderOutput;
+    std::string framesDir;
+    // --fps N: frames per second of the virtual clock (capture and render).
+    int fps = 60;
+    // --from MS, --to MS; -1 when not given (0 and the script's end time).
+    int fromMs = -1;
+    int toMs = -1;
+    // --no-pbo: plain glReadPixels instead of pixel buffer objects.
+    bool noPixelBuffers = false;
 
-    bool capturing() const { return !captureDir.empty(); }
+    bool rendering() const { return !renderOutput.empty() || !framesDir.empty(); }
+    // Frame capture or offline rendering: the virtual clock, no dialog and
+    // no music playback.
+    bool capturing() const { return !captureDir.empty() || rendering(); }
 };
 
 struct CommandLineResult {

@@ -1,7 +1,8 @@
 #pragma once
-// A clock that moves only when told to: a fixed 1000/60 ms per frame, kept
-// exact (no rounding drift), or straight to a given time. Frame capture runs
-// the production on it so a frame at time T always shows the same state.
+// A clock that moves only when told to: a fixed 1000/fps ms per frame, kept
+// exact (no rounding drift), or straight to a given time. Frame capture and
+// offline rendering run the production on it, so a frame at time T always
+// shows the same state.
 
 #include <cstdint>
 
@@ -14,8 +15,14 @@ public:
     // Whole milliseconds elapsed, rounded down.
     std::uint32_t now() override;
 
-    // One 60 Hz frame: the next multiple of 1000/60 ms, or `limitMs` when that
-    // comes first (a requested capture time between two frames).
+    // Frames per second of the grid (default 60; values below 1 count as 1).
+    // Set before the first frame: the present time is kept, rounded down to
+    // a whole millisecond.
+    void setFramesPerSecond(int fps);
+    int getFramesPerSecond() const { return rate; }
+
+    // One frame: the next point of the 1000/fps ms grid, or `limitMs` when
+    // that comes first (a requested capture time between two frames).
     void advanceFrame(std::int64_t limitMs = -1);
 
     // Moves straight to a time (never backwards).
@@ -24,9 +31,10 @@ public:
     std::int64_t frameCount() const { return frames; }
 
 private:
-    // Time in sixtieths of a millisecond: one frame is exactly 1000 units.
+    // Time in 1/fps ms: one frame is exactly 1000 units.
     std::int64_t units = 0;
     std::int64_t frames = 0;
+    int rate = 60;
 };
 
 }  // namespace democore

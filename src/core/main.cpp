@@ -22,10 +22,13 @@
 #include "core/DemoSystem.h"
 #include "core/FrameCapture.h"
 #include "core/Log.h"
+#include "core/VideoRender.h"
 #include "gui/GUIInput.h"
 #include "gui/GUIManager.h"
 #include "math/Random.h"
+#include "platform/ChildProcess.h"
 #include "platform/GLWindow.h"
+#include "platform/InterruptSignal.h"
 #include "platform/KeyCodes.h"
 #include "platform/ProcessClock.h"
 #include "poemdisk/PoetryRun.h"
@@ -35,6 +38,7 @@
 #include "render/RenderStatistics.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
+#include "script/FileUtils.h"
 #include "scenes/SceneRegistry.h"
 #include "sync/SyncManager.h"
 
@@ -87,6 +91,34 @@ std::string windowFailureReason()
     return "the window or its OpenGL context could not be created (details in log.txt)";
 }
 
+// The render's settings once the script is read: the span defaults to the
+// script's end time, the music is the script's song (made absolute, since
+// ffmpeg opens it).
+RenderSettings renderSettings(const CommandLineOptions& options, int endTime)
+{
+    RenderSettings settings;
+    settings.output = options.renderOutput;
+    settings.framesDir = options.framesDir;
+    settings.encoder = ChildProcess::findOnPath("ffmpeg");
+    settings.fps = options.fps;
+    settings.fromMs = options.fromMs >= 0 ? options.fromMs : 0;
+    settings.toMs = options.toMs >= 0 ? options.toMs : endTime;
+    settings.pixelBuffers = !options.noPixelBuffers;
+    settings.progress = isatty(STDERR_FILENO) != 0;
+    const std::string song = getDemoSystem().getSongName();
+    if (song.empty()) {
+        logLine("render: no song named in the script, the video has no sound");
+    } else {
+        std::error_code error;
+        const fs::path music = resolvePathIgnoringCase("data/audio/" + song);
+        if (fs::is_regular_file(music, error))
+            settings.audioPath = fs::absolute(music, error).string();
+        else
+            logLine("render: music file " + music.string() + " not found, the video has no sound");
+    }
+    return settings;
+}
+
 // ---------------------------------------------------------------------------
 // Start-up, frame loop and teardown
 // ---------------------------------------------------------------------------
@@ -99,8 +131,10 @@ int runProduction(const CommandLineOptions& options)
     if (options.capturing()) {
         // The virtual clock replaces the tick counter before anything reads it.
         system.useVirtualClock();
-        capture = std::make_unique<FrameCapture>(options.captureDir, options.captureTimes);
+        system.getVirtualClock().setFramesPerSecond(options.fps);
     }
+    if (!options.captureDir.empty())
+        capture = std::make_unique<FrameCapture>(options.captureDir, options.captureTimes);
 
     auto production = std::make_unique<Demo>(1, scriptPath, options);
     Demo& scenes = *production;
@@ -134,6 +168,32 @@ int runProduction(const CommandLineOptions& options)
     textures.uploadTextures();
     getShaderManager().loadShaders();
     demo->initScenes();
+
+    std::unique_ptr<VideoRender> render;
+    if (options.rendering()) {
+        const RenderSettings settings = renderSettings(options, scenes.getEndTime());
+        std::string problem;
+        if (settings.fromMs >= settings.toMs)
+            problem = "--from " + std::to_string(settings.fromMs) + " is not before the end time " +
+                      std::to_string(settings.toMs) + " ms";
+        render = std::make_unique<VideoRender>(settings);
+        if (problem.empty() && render->getPlan().getFrameCount() == 0)
+            problem = "no frame at " + std::to_string(settings.fps) + " fps lies in [" +
+                      std::to_string(settings.fromMs) + ", " + std::to_string(settings.toMs) + ") ms";
+        if (!problem.empty()) {
+            std::cerr << "vella: " << problem << "\n";
+            render.reset();
+            demo.reset();
+            return 2;
+        }
+        GLWindow* target = system.getWindow();
+        if (!render->begin(target->getWidth(), target->getHeight(), problem)) {
+            std::cerr << "vella: " << problem << "\n";
+            render.reset();
+            demo.reset();
+            return 1;
+        }
+    }
     demo->start();
 
     GLWindow* window = system.getWindow();
@@ -144,6 +204,8 @@ int runProduction(const CommandLineOptions& options)
     do {
         if (capture)
             capture->advanceClock(system.getVirtualClock());
+        else if (render)
+            render->advanceClock(system.getVirtualClock());
         system.update();
         getSyncManager().updateBeats();
 
@@ -162,6 +224,9 @@ int runProduction(const CommandLineOptions& options)
         if (capture)
             // Capture runs until its last frame, past the end time if asked.
             running = !capture->done() && !system.isKeyHeld(vk::Escape);
+        else if (render)
+            // Render runs until its last frame; Ctrl+C stops it early.
+            running = !render->done() && !interruptRequested() && !system.isKeyHeld(vk::Escape);
         else
             running = demo->isRunning();
         if (system.processWindowMessage())
@@ -192,6 +257,10 @@ int runProduction(const CommandLineOptions& options)
             capture->captureDue(system.getTime(), window->getWidth(), window->getHeight(), window->getSamples());
             if (capture->done())
                 running = false;
+        } else if (render) {
+            render->frameDrawn(window->getSamples());
+            if (render->done())
+                running = false;
         }
         system.swapBuffers();
         ProcessClock::logFirstFrame();
@@ -205,7 +274,10 @@ int runProduction(const CommandLineOptions& options)
                   << " frames to " << options.captureDir << " (details in log.txt)\n";
         exitCode = 1;
     }
+    if (render)
+        exitCode = render->finish(interruptRequested());
     capture.reset();
+    render.reset();
     demo.reset();
     return exitCode;
 }
@@ -230,16 +302,37 @@ int main(int argc, char** argv)
         std::cerr << "vella: data directory '" << options.dataDir << "' does not exist\n";
         return 2;
     }
-    if (options.capturing()) {
-        // Relative to where vella was started, not to the data directory.
-        const fs::path directory = fs::absolute(options.captureDir, error);
+    // Output paths are relative to where vella was started, not to the data
+    // directory.
+    for (std::string* folder : {&options.captureDir, &options.framesDir}) {
+        if (folder->empty())
+            continue;
+        const fs::path directory = fs::absolute(*folder, error);
         fs::create_directories(directory, error);
         if (!fs::is_directory(directory, error)) {
-            std::cerr << "vella: cannot create capture directory '" << options.captureDir << "'\n";
+            std::cerr << "vella: cannot create directory '" << *folder << "'\n";
             return 2;
         }
-        options.captureDir = directory.string();
+        *folder = directory.string();
     }
+    if (!options.renderOutput.empty()) {
+        // Both checked before a window opens.
+        if (ChildProcess::findOnPath("ffmpeg").empty()) {
+            std::cerr << "vella: ffmpeg not found on PATH; --render needs it (or use --frames DIR)\n";
+            return 1;
+        }
+        const fs::path video = fs::absolute(options.renderOutput, error);
+        if (!fs::is_directory(video.parent_path(), error) || fs::is_directory(video, error)) {
+            std::cerr << "vella: cannot write video '" << options.renderOutput << "': "
+                      << (fs::is_directory(video, error) ? "it is a directory" : "no such directory") << "\n";
+            return 2;
+        }
+        options.renderOutput = video.string();
+    }
+    // Ctrl+C stops a render cleanly; installed before the window system,
+    // which then leaves it in place.
+    if (options.rendering())
+        installInterruptHandler();
 
     // log.txt was opened in the starting directory; data paths are relative
     // to the data root from here on.

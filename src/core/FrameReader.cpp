@@ -1,0 +1,126 @@
+// Frame read-back for offline rendering: a ring of pixel buffer objects
+// (asynchronous) or glReadPixels into memory (synchronous).
+
+#include "core/FrameReader.h"
+
+#include <GL/glew.h>
+
+namespace democore {
+
+namespace {
+// Three frames in flight: the one being drawn, one being copied, one mapped.
+constexpr int ringSize = 3;
+}  // namespace
+
+FrameReader::FrameReader(int w, int h, bool usePixelBuffers) : width(w), height(h)
+{
+    if (usePixelBuffers && GLEW_ARB_pixel_buffer_object) {
+        buffers.resize(ringSize);
+        glGenBuffersARB(ringSize, buffers.data());
+        for (unsigned int buffer : buffers) {
+            glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, buffer);
+            glBufferDataARB(GL_PIXEL_PACK_BUFFER_ARB, static_cast<GLsizeiptrARB>(frameBytes()), nullptr,
+                            GL_STREAM_READ_ARB);
+        }
+        glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
+    } else {
+        memory.resize(frameBytes());
+    }
+}
+
+FrameReader::~FrameReader()
+{
+    if (!buffers.empty()) {
+        if (mapped) {
+            glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, buffers[takes % ringSize]);
+            glUnmapBufferARB(GL_PIXEL_PACK_BUFFER_ARB);
+        }
+        glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
+        glDeleteBuffersARB(static_cast<GLsizei>(buffers.size()), buffers.data());
+    }
+    if (resolveFramebuffer) {
+        glDeleteFramebuffers(1, &resolveFramebuffer);
+        glDeleteRenderbuffers(1, &resolveColor);
+    }
+}
+
+std::size_t FrameReader::frameBytes() const
+{
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+bool FrameReader::isFull() const
+{
+    return pending() >= (buffers.empty() ? 1 : ringSize);
+}
+
+void FrameReader::bindResolvedSource(int samples)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (samples <= 0 || !glBlitFramebuffer) {
+        glReadBuffer(GL_BACK);
+        return;
+    }
+    // A multisampled back buffer must be resolved before it can be read.
+    if (!resolveFramebuffer) {
+        glGenRenderbuffers(1, &resolveColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenFramebuffers(1, &resolveFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+}
+
+void FrameReader::read(int samples)
+{
+    if (isFull())
+        return;
+    bindResolvedSource(samples);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!buffers.empty()) {
+        glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, buffers[reads % ringSize]);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
+    } else {
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, memory.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    ++reads;
+}
+
+const unsigned char* FrameReader::oldest()
+{
+    if (pending() == 0)
+        return nullptr;
+    if (buffers.empty())
+        return memory.data();
+    glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, buffers[takes % ringSize]);
+    const void* data = glMapBufferARB(GL_PIXEL_PACK_BUFFER_ARB, GL_READ_ONLY_ARB);
+    glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
+    mapped = data != nullptr;
+    return static_cast<const unsigned char*>(data);
+}
+
+void FrameReader::releaseOldest()
+{
+    if (pending() == 0)
+        return;
+    if (mapped) {
+        glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, buffers[takes % ringSize]);
+        glUnmapBufferARB(GL_PIXEL_PACK_BUFFER_ARB);
+        glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
+        mapped = false;
+    }
+    ++takes;
+}
+
+}  // namespace democore

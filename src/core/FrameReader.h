@@ -1,0 +1,54 @@
+#pragma once
+// Reads finished frames back from the window's back buffer as RGBA, bottom
+// row first. With pixel buffer objects the read of one frame overlaps the
+// drawing of the next ones: a frame is handed out only once a ring of
+// buffers is full, so mapping it rarely waits. Without them every read is a
+// plain glReadPixels into memory.
+
+#include <vector>
+
+namespace democore {
+
+class FrameReader {
+public:
+    // `usePixelBuffers` asks for the ring; it is used only when the driver
+    // offers GL_ARB_pixel_buffer_object. Needs the window's GL context.
+    FrameReader(int width, int height, bool usePixelBuffers);
+    ~FrameReader();
+
+    FrameReader(const FrameReader&) = delete;
+    FrameReader& operator=(const FrameReader&) = delete;
+
+    bool usesPixelBuffers() const { return !buffers.empty(); }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    std::size_t frameBytes() const;
+
+    // Starts reading the frame just drawn (a multisampled back buffer is
+    // resolved first). Only when there is room: see isFull().
+    void read(int samples);
+
+    // Every slot holds a frame not yet taken: take the oldest before reading.
+    bool isFull() const;
+    int pending() const { return static_cast<int>(reads - takes); }
+
+    // The oldest frame read and not yet released (null when none, or when
+    // mapping failed). Valid until releaseOldest().
+    const unsigned char* oldest();
+    void releaseOldest();
+
+private:
+    void bindResolvedSource(int samples);
+
+    int width;
+    int height;
+    std::vector<unsigned int> buffers;  // pixel buffer objects (the ring)
+    std::vector<unsigned char> memory;  // plain read-back
+    bool mapped = false;
+    unsigned long long reads = 0;
+    unsigned long long takes = 0;
+    unsigned int resolveFramebuffer = 0;
+    unsigned int resolveColor = 0;
+};
+
+}  // namespace democore

@@ -1,0 +1,223 @@
+// Offline rendering to a video (through ffmpeg) or to PNG frames, on the
+// virtual clock; progress on stderr, timing of its parts in the log.
+
+#include "core/VideoRender.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+
+#include "core/EncoderCommand.h"
+#include "core/FrameCapture.h"
+#include "core/FrameReader.h"
+#include "core/Log.h"
+#include "core/VirtualClock.h"
+
+namespace democore {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string secondsText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
+
+std::string pngName(const std::string& directory, std::int64_t index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(index));
+    std::string path = directory;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + name;
+}
+
+}  // namespace
+
+VideoRender::VideoRender(const RenderSettings& s)
+    : settings(s), plan(s.fps, s.fromMs, s.toMs), meter(plan.getFrameCount())
+{
+}
+
+VideoRender::~VideoRender() = default;
+
+bool VideoRender::usesPixelBuffers() const
+{
+    return reader && reader->usesPixelBuffers();
+}
+
+double VideoRender::secondsSince(Clock::time_point start) const
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool VideoRender::begin(int w, int h, std::string& error)
+{
+    if (w <= 0 || h <= 0) {
+        error = "the window has no size";
+        return false;
+    }
+    width = w;
+    height = h;
+    if (!settings.framesDir.empty()) {
+        pictures = std::make_unique<FrameCapture>(settings.framesDir, std::vector<int>());
+    } else {
+        EncoderSettings encoding;
+        encoding.program = settings.encoder;
+        encoding.output = settings.output;
+        encoding.width = width;
+        encoding.height = height;
+        encoding.fps = plan.getFps();
+        encoding.audioPath = settings.audioPath;
+        encoding.audioStart = plan.startSecondsText();
+        encoding.duration = plan.durationSecondsText();
+        const std::vector<std::string> args = encoderArguments(encoding);
+        std::string command;
+        for (const std::string& arg : args)
+            command += (command.empty() ? "" : " ") + arg;
+        logLine("render: " + command);
+        if (!encoder.start(args, error))
+            return false;
+        reader = std::make_unique<FrameReader>(width, height, settings.pixelBuffers);
+        rows.resize(static_cast<std::size_t>(height));
+        logLine(std::string("render: frames read back ") +
+                (reader->usesPixelBuffers() ? "through pixel buffer objects" : "with glReadPixels"));
+    }
+    logLine("render: " + std::to_string(plan.getFrameCount()) + " frames at " + std::to_string(plan.getFps()) +
+            " fps from " + std::to_string(plan.frameTimeMs(plan.getFirstFrame())) + " ms, " +
+            std::to_string(width) + "x" + std::to_string(height));
+    started = Clock::now();
+    lastFrameEnd = started;
+    return true;
+}
+
+void VideoRender::advanceClock(VirtualClock& clock)
+{
+    if (++frame > 0)
+        clock.advanceFrame();
+}
+
+void VideoRender::frameDrawn(int samples)
+{
+    const Clock::time_point drawn = Clock::now();
+    drawSeconds += std::chrono::duration<double>(drawn - lastFrameEnd).count();
+    if (done() || frame < plan.getFirstFrame()) {
+        lastFrameEnd = Clock::now();
+        return;
+    }
+    if (pictures) {
+        const std::string path = pngName(settings.framesDir, submitted);
+        ++submitted;
+        if (pictures->writeBackBuffer(path, width, height, samples)) {
+            ++written;
+        } else {
+            failed = true;
+            failure = "cannot write " + path;
+        }
+        writeSeconds += secondsSince(drawn);
+    } else {
+        // Room in the ring first: the oldest frame goes out.
+        if (reader->isFull() && !writeOldest()) {
+            lastFrameEnd = Clock::now();
+            return;
+        }
+        const Clock::time_point reading = Clock::now();
+        reader->read(samples);
+        readSeconds += secondsSince(reading);
+        ++submitted;
+    }
+    showProgress();
+    lastFrameEnd = Clock::now();
+}
+
+bool VideoRender::writeOldest()
+{
+    const Clock::time_point mapping = Clock::now();
+    const unsigned char* pixels = reader->oldest();
+    const Clock::time_point mapped = Clock::now();
+    readSeconds += std::chrono::duration<double>(mapped - mapping).count();
+    if (!pixels) {
+        reader->releaseOldest();
+        failed = true;
+        failure = "reading a frame back failed";
+        return false;
+    }
+    // OpenGL rows run bottom-up; the encoder takes the top row first.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<std::size_t>(y)] = {pixels + static_cast<std::size_t>(height - 1 - y) * rowBytes, rowBytes};
+    const bool ok = encoder.write(rows);
+    reader->releaseOldest();
+    writeSeconds += secondsSince(mapped);
+    if (!ok) {
+        failed = true;
+        failure = encoder.writeError() == EPIPE ? "the encoder stopped reading frames"
+                                                : std::string("writing to the encoder failed: ") +
+                                                      std::strerror(encoder.writeError());
+        return false;
+    }
+    ++written;
+    return true;
+}
+
+void VideoRender::showProgress()
+{
+    const double elapsed = secondsSince(started);
+    if (!settings.progress || !meter.due(submitted, elapsed))
+        return;
+    std::cerr << "\r" << meter.line(submitted, elapsed) << std::flush;
+    progressShown = true;
+}
+
+int VideoRender::finish(bool interrupted)
+{
+    while (reader && !failed && reader->pending() > 0)
+        writeOldest();
+    int status = 0;
+    if (encoder.started())
+        status = encoder.wait();
+    const double elapsed = secondsSince(started);
+    if (progressShown) {
+        // The finished line with the final figures, then a line end.
+        std::cerr << "\r" << meter.line(written, elapsed) << "\n";
+    }
+    const std::string target = pictures ? settings.framesDir : settings.output;
+    const std::string span = std::to_string(written) + " of " + std::to_string(plan.getFrameCount()) +
+                             " frames (" + framesToSecondsText(written, plan.getFps()) + " s)";
+    const double perFrame = written > 0 ? 1000.0 / static_cast<double>(written) : 0.0;
+    logLine("render: per frame " + secondsText(drawSeconds * perFrame) + " ms playing and drawing, " +
+            secondsText(readSeconds * perFrame) + " ms reading back, " + secondsText(writeSeconds * perFrame) +
+            " ms writing; " + secondsText(elapsed) + " s in all");
+
+    std::string message;
+    int code = 0;
+    if (!failed && status != 0) {
+        failed = true;
+        failure = "the encoder failed";
+    }
+    if (failed) {
+        if (encoder.started())
+            failure += " (ffmpeg exit status " + std::to_string(status) + ")";
+        message = failure + "; wrote " + span + " to " + target;
+        code = 1;
+    } else if (interrupted && written < plan.getFrameCount()) {
+        message = "interrupted; wrote " + span + " to " + target;
+        code = 130;
+    } else {
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%.1f", elapsed > 0.0 ? static_cast<double>(written) / elapsed : 0.0);
+        message = "rendered " + span + " to " + target + " in " + formatDuration(elapsed) + " (" + rate +
+                  " frames per second)";
+    }
+    logLine("render: " + message);
+    std::cerr << "vella: " << message << "\n";
+    return code;
+}
+
+}  // namespace democore

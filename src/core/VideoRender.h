@@ -1,0 +1,104 @@
+#pragma once
+// Offline rendering: the production played on the virtual clock at a fixed
+// frame rate, every frame of a span read back and streamed to ffmpeg (H.264
+// with the music cut to the same span) or written as a PNG sequence.
+//
+// The frame loop calls advanceClock() first in every frame and frameDrawn()
+// after drawing; frames before the span are played and drawn but not read,
+// so each written frame shows what playback on the same grid shows.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ProgressMeter.h"
+#include "core/RenderPlan.h"
+#include "platform/ChildProcess.h"
+
+namespace democore {
+
+class FrameCapture;
+class FrameReader;
+class VirtualClock;
+
+struct RenderSettings {
+    // Exactly one of the two: a video file, or a directory for PNG frames.
+    std::string output;
+    std::string framesDir;
+    // The encoder program (a full path, or a name looked up on PATH).
+    std::string encoder = "ffmpeg";
+    // The music; empty gives a video without sound.
+    std::string audioPath;
+    int fps = 60;
+    int fromMs = 0;
+    int toMs = 0;
+    // Asynchronous read-back when the driver offers it.
+    bool pixelBuffers = true;
+    // Draw the progress line (a terminal); otherwise only the summary.
+    bool progress = false;
+};
+
+class VideoRender {
+public:
+    explicit VideoRender(const RenderSettings& settings);
+    ~VideoRender();
+
+    VideoRender(const VideoRender&) = delete;
+    VideoRender& operator=(const VideoRender&) = delete;
+
+    const RenderPlan& getPlan() const { return plan; }
+
+    // Starts the output for frames of the window's size (the encoder for a
+    // video). False with a one-line reason.
+    bool begin(int width, int height, std::string& error);
+
+    // Start of every frame: the first frame is at time 0, each later one a
+    // grid step further.
+    void advanceClock(VirtualClock& clock);
+
+    // After drawing, before the buffer swap: reads the frame back when it is
+    // in the span. `samples` > 0 resolves a multisampled back buffer.
+    void frameDrawn(int samples);
+
+    // Every frame of the span is out, or the output failed.
+    bool done() const { return failed || submitted >= plan.getFrameCount(); }
+
+    // Writes what is still in flight, ends the output and waits for the
+    // encoder to finish the file; prints the closing line on stderr. The exit
+    // code: 0, 1 when the output failed, 130 when interrupted.
+    int finish(bool interrupted);
+
+    std::int64_t framesWritten() const { return written; }
+    bool usesPixelBuffers() const;
+
+private:
+    bool writeOldest();
+    void showProgress();
+    double secondsSince(std::chrono::steady_clock::time_point start) const;
+
+    RenderSettings settings;
+    RenderPlan plan;
+    std::int64_t frame = -1;     // grid index of the present frame
+    std::int64_t submitted = 0;  // span frames read (or saved)
+    std::int64_t written = 0;    // span frames handed to the output
+    bool failed = false;
+    std::string failure;
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<FrameReader> reader;
+    std::unique_ptr<FrameCapture> pictures;
+    ChildProcess encoder;
+    std::vector<ChildProcess::Piece> rows;
+    ProgressMeter meter;
+    bool progressShown = false;
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point lastFrameEnd;
+    // Seconds spent per part, for the log's closing timing line.
+    double drawSeconds = 0.0;
+    double readSeconds = 0.0;
+    double writeSeconds = 0.0;
+};
+
+}  // namespace democore

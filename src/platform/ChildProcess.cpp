@@ -1,0 +1,181 @@
+// Child process with a pipe to its standard input, started by posix_spawnp
+// in its own process group; SIGPIPE is ignored here so a child that dies
+// shows as a failed write (EPIPE).
+
+#include "platform/ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace democore {
+
+namespace {
+
+bool isExecutableFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::string ChildProcess::findOnPath(const std::string& name)
+{
+    if (name.empty())
+        return {};
+    if (name.find('/') != std::string::npos)
+        return isExecutableFile(name) ? name : std::string();
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t begin = 0;
+    while (begin <= folders.size()) {
+        std::size_t end = folders.find(':', begin);
+        if (end == std::string::npos)
+            end = folders.size();
+        // An empty entry means the current directory.
+        const std::string folder = end > begin ? folders.substr(begin, end - begin) : ".";
+        const std::string candidate = folder + "/" + name;
+        if (isExecutableFile(candidate))
+            return candidate;
+        begin = end + 1;
+    }
+    return {};
+}
+
+ChildProcess::~ChildProcess()
+{
+    wait();
+}
+
+bool ChildProcess::start(const std::vector<std::string>& args, std::string& error)
+{
+    if (started() || args.empty()) {
+        error = args.empty() ? "no program given" : "already started";
+        return false;
+    }
+    // A child that dies must not take this process with it.
+    signal(SIGPIPE, SIG_IGN);
+
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    // Bigger pipe, fewer wake-ups per frame; the default is fine if refused.
+    fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // Own process group (Ctrl+C stays with us), default SIGPIPE and SIGINT,
+    // nothing blocked.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    const int result = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(ends[0]);
+    if (result != 0) {
+        close(ends[1]);
+        error = "cannot start " + args[0] + ": " + std::strerror(result);
+        return false;
+    }
+    pid = child;
+    input = ends[1];
+    return true;
+}
+
+bool ChildProcess::write(const std::vector<Piece>& pieces)
+{
+    if (input < 0) {
+        lastWriteError = EPIPE;
+        return false;
+    }
+    iovec vectors[64];
+    std::size_t next = 0;
+    std::size_t offset = 0;  // bytes of pieces[next] already written
+    while (next < pieces.size()) {
+        int count = 0;
+        for (std::size_t i = next; i < pieces.size() && count < 64; ++i) {
+            const std::size_t skip = i == next ? offset : 0;
+            vectors[count].iov_base = const_cast<char*>(static_cast<const char*>(pieces[i].data) + skip);
+            vectors[count].iov_len = pieces[i].size - skip;
+            ++count;
+        }
+        const ssize_t written = writev(input, vectors, count);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            lastWriteError = errno;
+            return false;
+        }
+        // Move past what was written.
+        std::size_t left = static_cast<std::size_t>(written);
+        while (next < pieces.size() && left >= pieces[next].size - offset) {
+            left -= pieces[next].size - offset;
+            offset = 0;
+            ++next;
+        }
+        offset += left;
+    }
+    return true;
+}
+
+void ChildProcess::closeInput()
+{
+    if (input >= 0) {
+        close(input);
+        input = -1;
+    }
+}
+
+int ChildProcess::wait()
+{
+    closeInput();
+    if (pid <= 0)
+        return status;
+    int raw = 0;
+    pid_t done;
+    do {
+        done = waitpid(pid, &raw, 0);
+    } while (done < 0 && errno == EINTR);
+    pid = -1;
+    if (done < 0)
+        status = 255;
+    else if (WIFEXITED(raw))
+        status = WEXITSTATUS(raw);
+    else if (WIFSIGNALED(raw))
+        status = 128 + WTERMSIG(raw);
+    else
+        status = 255;
+    return status;
+}
+
+}  // namespace democore

@@ -1,0 +1,136 @@
+// Child process fed through a pipe: every byte arrives in order, a child
+// that stops reading is an error value (not SIGPIPE), exit statuses, its own
+// process group, and the PATH look-up.
+
+#include "platform/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace democore;
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir()
+    {
+        char name[] = "/tmp/vella_child_XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+}  // namespace
+
+// Many pieces (more than one writev batch) and more bytes than a pipe holds,
+// so partial writes must be resumed in the middle of a piece.
+TEST(ChildProcess, AllBytesArriveInOrder)
+{
+    TempDir dir;
+    const std::string out = (dir.path / "out").string();
+    ChildProcess child;
+    std::string error;
+    ASSERT_TRUE(child.start({"sh", "-c", "cat > \"$0\"", out}, error)) << error;
+
+    std::vector<std::string> rows;
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+        rows.push_back(std::string(static_cast<std::size_t>(4000 + i * 37), static_cast<char>('a' + i % 26)));
+        expected += rows.back();
+    }
+    std::vector<ChildProcess::Piece> pieces;
+    for (const std::string& row : rows)
+        pieces.push_back({row.data(), row.size()});
+    // Reversed, as frames are flipped on the way out.
+    std::vector<ChildProcess::Piece> reversed(pieces.rbegin(), pieces.rend());
+    std::string expectedReversed;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        expectedReversed += *row;
+
+    ASSERT_TRUE(child.write(pieces));
+    ASSERT_TRUE(child.write(reversed));
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_EQ(readFile(out), expected + expectedReversed);
+    EXPECT_FALSE(child.write(pieces));
+}
+
+TEST(ChildProcess, ChildThatStopsReadingIsAFailedWrite)
+{
+    ChildProcess child;
+    std::string error;
+    ASSERT_TRUE(child.start({"sh", "-c", "exec head -c 10 > /dev/null"}, error)) << error;
+    const std::string block(1 << 20, 'x');
+    bool ok = true;
+    for (int i = 0; i < 16 && ok; ++i)
+        ok = child.write({{block.data(), block.size()}});
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(child.writeError(), EPIPE);
+    EXPECT_EQ(child.wait(), 0);
+}
+
+TEST(ChildProcess, ExitStatusesAndStartFailures)
+{
+    std::string error;
+    ChildProcess exits;
+    ASSERT_TRUE(exits.start({"sh", "-c", "exit 3"}, error));
+    EXPECT_EQ(exits.wait(), 3);
+    EXPECT_EQ(exits.wait(), 3);
+
+    ChildProcess killed;
+    ASSERT_TRUE(killed.start({"sh", "-c", "kill -TERM $$"}, error));
+    EXPECT_EQ(killed.wait(), 128 + 15);
+
+    ChildProcess missing;
+    EXPECT_FALSE(missing.start({"vella-no-such-program"}, error));
+    EXPECT_NE(error.find("vella-no-such-program"), std::string::npos);
+    EXPECT_EQ(missing.wait(), -1);
+    EXPECT_FALSE(missing.write({{"x", 1}}));
+}
+
+// The terminal's Ctrl+C goes to the foreground process group: the child must
+// lead a group of its own.
+TEST(ChildProcess, RunsInItsOwnProcessGroup)
+{
+    TempDir dir;
+    const std::string out = (dir.path / "ids").string();
+    ChildProcess child;
+    std::string error;
+    ASSERT_TRUE(child.start({"sh", "-c", "echo $$ $(cut -d' ' -f5 /proc/$$/stat) > \"$0\"", out}, error));
+    ASSERT_EQ(child.wait(), 0);
+    std::istringstream ids(readFile(out));
+    long pid = 0, group = 0;
+    ids >> pid >> group;
+    EXPECT_EQ(pid, group);
+    EXPECT_NE(group, static_cast<long>(getpgrp()));
+}
+
+TEST(ChildProcess, FindOnPath)
+{
+    EXPECT_FALSE(ChildProcess::findOnPath("sh").empty());
+    EXPECT_TRUE(ChildProcess::findOnPath("vella-no-such-program").empty());
+    EXPECT_EQ(ChildProcess::findOnPath("/bin/sh"), "/bin/sh");
+    EXPECT_TRUE(ChildProcess::findOnPath("/nonexistent/sh").empty());
+    // A directory of the name is not a program.
+    TempDir dir;
+    std::filesystem::create_directory(dir.path / "ffmpeg");
+    const char* saved = std::getenv("PATH");
+    const std::string path = saved ? saved : "";
+    setenv("PATH", dir.path.c_str(), 1);
+    EXPECT_TRUE(ChildProcess::findOnPath("ffmpeg").empty());
+    setenv("PATH", path.c_str(), 1);
+}

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Offline rendering: --render writes an H.264 video with the music whose
+# length is the span to within a frame; --frames writes PNGs equal to
+# --capture at the same times (also after a --from pre-roll); Ctrl+C leaves a
+# playable file and exit code 130; a missing or failing ffmpeg is a one-line
+# error. Usage: bash video_render.sh <path-to-vella> <source-dir>; needs a
+# display and ffmpeg.
+set -euo pipefail
+VELLA="$(realpath "$1")"
+SOURCE="$2"
+
+WORK="$(mktemp -d)"
+HOLDER=""
+RENDER=""
+cleanup() {
+    if [ -n "$RENDER" ]; then kill "$RENDER" 2>/dev/null || true; fi
+    if [ -n "$HOLDER" ]; then kill "$HOLDER" 2>/dev/null || true; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+    echo "video_render: $*" >&2
+    tail -20 "$WORK/log.txt" >&2 || true
+    exit 1
+}
+cd "$WORK"
+
+# Keep Xvfb from resetting between the runs (it does when its last client leaves).
+for _ in $(seq 1 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool search --sync --name "^no window is called this $$\$" >/dev/null 2>&1 &
+HOLDER=$!
+sleep 0.2
+
+probe() {  # probe FILE ENTRIES [STREAM]
+    ffprobe -v error ${3:+-select_streams "$3"} -show_entries "$2" -of default=noprint_wrappers=1:nokey=1 "$1"
+}
+within_frame() {  # within_frame ACTUAL EXPECTED FPS
+    awk -v a="$1" -v e="$2" -v f="$3" 'BEGIN { d = a - e; if (d < 0) d = -d; exit !(d <= 1.0 / f + 1e-6) }'
+}
+
+# Bad values and a missing ffmpeg: one line, before any window opens.
+for args in "--fps 0" "--fps 241" "--from 2000 --to 1000" "--from -5" "--fps 30 --frames out"; do
+    set +e
+    # shellcheck disable=SC2086
+    "$VELLA" --render bad.mp4 $args 2>err.txt
+    code=$?
+    set -e
+    [ "$code" = 2 ] || fail "'--render bad.mp4 $args' exited $code, expected 2"
+    [ "$(wc -l <err.txt)" = 1 ] || fail "'$args' gave $(wc -l <err.txt) lines on stderr"
+done
+rm -f log.txt
+set +e
+/usr/bin/env PATH=/nonexistent "$VELLA" --render none.mp4 --data "$SOURCE" 2>err.txt
+code=$?
+set -e
+[ "$code" = 1 ] || fail "without ffmpeg on PATH the exit code is $code, expected 1"
+grep -q "ffmpeg not found" err.txt || fail "no 'ffmpeg not found' line: $(cat err.txt)"
+[ "$(wc -l <err.txt)" = 1 ] || fail "more than one line on stderr without ffmpeg"
+if grep -q "initializing demo" log.txt 2>/dev/null; then fail "the demo started without ffmpeg"; fi
+
+# A short video of the production: length, streams, size, frame count.
+timeout 120 "$VELLA" --render "$WORK/short.mp4" --mode 320x180 --fps 30 --from 0 --to 2000 --data "$SOURCE" \
+    2>err.txt || fail "render failed: $(cat err.txt)"
+grep -q "rendered 60 of 60 frames" err.txt || fail "no summary line: $(cat err.txt)"
+grep -q $'\r' err.txt && fail "progress bar drawn although stderr is not a terminal"
+within_frame "$(probe short.mp4 format=duration)" 2.0 30 || fail "duration $(probe short.mp4 format=duration), expected 2.0"
+[ "$(probe short.mp4 stream=codec_name,pix_fmt,width,height v:0 | tr '\n' ' ')" = "h264 320 180 yuv420p " ] ||
+    fail "video stream: $(probe short.mp4 stream=codec_name,pix_fmt,width,height v:0 | tr '\n' ' ')"
+[ "$(probe short.mp4 stream=nb_frames v:0)" = 60 ] || fail "$(probe short.mp4 stream=nb_frames v:0) video frames, expected 60"
+[ "$(probe short.mp4 stream=codec_name a:0)" = aac ] || fail "no audio stream"
+within_frame "$(probe short.mp4 stream=duration a:0)" 2.0 30 || fail "audio lasts $(probe short.mp4 stream=duration a:0) s"
+grep -q "frames read back through pixel buffer objects" log.txt || fail "pixel buffer objects not used"
+
+# PNG frames after a pre-roll equal the captures at the same times: the first
+# one on the 30 fps grid, the last one also on the default 60 Hz grid.
+timeout 120 "$VELLA" --frames frames --mode 320x180 --fps 30 --from 1000 --to 1510 --data "$SOURCE" 2>err.txt ||
+    fail "--frames failed: $(cat err.txt)"
+[ "$(find frames -name 'frame_*.png' | wc -l)" = 16 ] || fail "$(find frames -name 'frame_*.png' | wc -l) PNGs, expected 16"
+timeout 120 "$VELLA" --capture cap30 --fps 30 --at 1000 --mode 320x180 --data "$SOURCE" 2>/dev/null ||
+    fail "capture at 30 fps failed"
+timeout 120 "$VELLA" --capture cap60 --at 1500 --mode 320x180 --data "$SOURCE" 2>/dev/null || fail "capture failed"
+for pair in "frames/frame_000000.png cap30/frame_1000.png" "frames/frame_000015.png cap60/frame_1500.png"; do
+    set -- $pair
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    [ "$differing" = 0 ] || fail "$1 and $2 differ in $differing pixels"
+done
+# A picture, not an empty frame.
+[ "$(identify -format '%k' frames/frame_000015.png)" -gt 1 ] || fail "frame_000015.png has a single colour"
+
+# An encoder that gives up: a clean error, no crash.
+mkdir fakebin
+printf '#!/bin/sh\nexit 1\n' >fakebin/ffmpeg
+chmod +x fakebin/ffmpeg
+set +e
+PATH="$WORK/fakebin:$PATH" timeout 120 "$VELLA" --render broken.mp4 --mode 320x180 --to 1000 --data "$SOURCE" 2>err.txt
+code=$?
+set -e
+[ "$code" = 1 ] || fail "a failing encoder gave exit code $code, expected 1"
+grep -q "encoder stopped reading frames (ffmpeg exit status 1)" err.txt || fail "failing encoder: $(cat err.txt)"
+
+# Ctrl+C: the render stops, ffmpeg finishes the file, which plays.
+"$VELLA" --render "$WORK/cut.mp4" --mode 320x180 --fps 30 --to 60000 --data "$SOURCE" 2>err.txt &
+RENDER=$!
+for _ in $(seq 1 300); do
+    [ -s cut.mp4 ] && break
+    sleep 0.1
+done
+sleep 1
+kill -INT "$RENDER"
+set +e
+wait "$RENDER"
+code=$?
+set -e
+RENDER=""
+[ "$code" = 130 ] || fail "after Ctrl+C the exit code is $code, expected 130"
+grep -q "interrupted; wrote" err.txt || fail "no line saying how much was written: $(cat err.txt)"
+written=$(sed -n 's/.*wrote \([0-9]*\) of 1800 frames.*/\1/p' err.txt)
+[ -n "$written" ] && [ "$written" -gt 0 ] || fail "nothing written before Ctrl+C: $(cat err.txt)"
+ffmpeg -v error -i cut.mp4 -f null - || fail "the interrupted video does not decode"
+within_frame "$(probe cut.mp4 format=duration)" "$(awk -v n="$written" 'BEGIN { print n / 30 }')" 30 ||
+    fail "interrupted video lasts $(probe cut.mp4 format=duration) s for $written frames"
+echo "video_render: ok"
