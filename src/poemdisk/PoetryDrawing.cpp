@@ -82,8 +82,8 @@ void drawScrollBar(const PoemView& view)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    // The bar is black in the design; on the disk's black background it is
-    // drawn in white so it can be seen at all.
+    // A black bar would vanish on the disk's black background, so it is
+    // drawn in faint white.
     const float alpha = view.getAlpha();
     glColor4f(1.0f, 1.0f, 1.0f, alpha * 0.1f);
     glBegin(GL_QUADS);
