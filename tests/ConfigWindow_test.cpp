@@ -8,6 +8,8 @@
 #include "gui/GUIButton.h"
 #include "gui/GUICheckbox.h"
 #include "platform/KeyCodes.h"
+#include "render/Font.h"
+#include "script/FileUtils.h"
 
 using namespace demogui;
 using democore::ConfigDialog;
@@ -26,7 +28,7 @@ protected:
     std::unique_ptr<ConfigWindow> open(bool developerMode, const ConfigPreset& given = {})
     {
         auto window = std::make_unique<ConfigWindow>(config, developerMode, given);
-        window->setBounds(0, 0, ConfigWindow::windowWidth(), ConfigWindow::windowHeight());
+        window->setBounds(0, 0, window->windowWidth(), window->windowHeight());
         window->init();
         return window;
     }
@@ -132,4 +134,45 @@ TEST_F(ConfigWindowTest, EnterAcceptsEscapeAndMinusCancel)
     press(*minus, "button_cancel");
     EXPECT_TRUE(minus->isFinished());
     EXPECT_FALSE(minus->isAccepted());
+}
+
+// Every label stays inside what holds it, measured in the fixed fallback
+// metrics and in the real GUI font: a check box label ends left of its group
+// box's edge (where the side picture starts), a chooser line inside its button.
+TEST_F(ConfigWindowTest, LabelsFitTheirControlsInTheGUIFont)
+{
+    democore::Font font("guifont", "testi_0.png");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(democore::readLines(std::string(VELLA_SOURCE_DIR) + "/data/fonts/testi.fnt", lines, false));
+    font.parseDescriptor(lines);
+    ASSERT_GT(font.getHeight(), 0.0f);
+    font.setScale(0.5f);
+    config = ConfigDialog(1920, 1080, {{1920, 1080, 32, 144}, {1280, 768, 32, 60}});
+
+    for (democore::Font* measured : {static_cast<democore::Font*>(nullptr), &font}) {
+        SCOPED_TRACE(measured ? "GUI font" : "fallback metrics");
+        setGUIFont(measured);
+        auto window = open(false);
+        const int groupRight = window->pixelsX(78);
+        for (const char* name : {"checkbox_fullscreen", "checkbox_sound", "checkbox_alwaysontop", "checkbox_neon"}) {
+            const GUICheckbox* box = window->find<GUICheckbox>(name);
+            const float labelRight =
+                box->getX() + box->getWidth() / 2.0f + 8.0f + textWidth(box->getLabel()) / 2.0f;
+            EXPECT_LT(labelRight, groupRight) << name;
+            EXPECT_GE(box->getHeight(), rows(1));
+        }
+        // Row steps leave the boxes apart.
+        EXPECT_GT(window->findWidget("checkbox_sound")->getY(),
+                  window->findWidget("checkbox_fullscreen")->getY() + rows(1) - 1);
+        for (int step = 0; step < 5; ++step) {
+            for (const char* name : {"combo_mode", "combo_multisampling"}) {
+                const GUIButton* chooser = window->find<GUIButton>(name);
+                EXPECT_LT(textWidth(chooser->getLabel()), chooser->getWidth()) << chooser->getLabel();
+            }
+            press(*window, "combo_mode");
+            press(*window, "combo_multisampling");
+        }
+        EXPECT_GE(window->windowWidth(), window->pixelsX(80) + window->pixelsX(49));
+    }
+    setGUIFont(nullptr);
 }

@@ -67,27 +67,33 @@ constexpr int kEventsPerFrame = 64;
 bool runConfigWindow(democore::ConfigDialog& config, bool developerMode, const std::string& title)
 {
     const democore::ConfigPreset given = democore::ConfigDialog::getPreset();
-    auto window = std::make_unique<democore::GLWindow>();
-    const int width = ConfigWindow::windowWidth();
-    const int height = ConfigWindow::windowHeight();
-    if (!window->createWindow(width, height, 32, false, true, 0, 0)) {
-        democore::logLine("configuration window could not be opened, using the preset");
-        return config.run();
-    }
-    window->setTitle(title);
 
+    // The font is read first: the window's size is measured with it.
     democore::Font font("guifont", "testi_0.png");
     std::vector<std::string> lines;
     const bool fontRead = democore::readLines(democore::resolvePathIgnoringCase("data/fonts/testi.fnt"), lines, false);
     if (fontRead)
         font.parseDescriptor(lines);
     font.setScale(0.5f);
-    const unsigned int fontPage = fontRead ? loadPicture("data/graphics/testi_0.png") : 0;
     democore::Font* previousFont = getGUIFont();
-    setGUIFont(fontPage ? &font : nullptr);
+    setGUIFont(fontRead ? &font : nullptr);
+    ConfigWindow settings(config, developerMode, given);
+    const int width = settings.windowWidth();
+    const int height = settings.windowHeight();
+
+    auto window = std::make_unique<democore::GLWindow>();
+    if (!window->createWindow(width, height, 32, false, true, 0, 0)) {
+        setGUIFont(previousFont);
+        democore::logLine("configuration window could not be opened, using the preset");
+        return config.run();
+    }
+    window->setTitle(title);
+
+    const unsigned int fontPage = fontRead ? loadPicture("data/graphics/testi_0.png") : 0;
+    if (!fontPage)
+        setGUIFont(nullptr);
     setGUITextTexture(fontPage);
 
-    ConfigWindow settings(config, developerMode, given);
     settings.setBounds(0, 0, width, height);
     const unsigned int topPicture = loadPicture("data/graphics/dialog/config_top.png");
     const unsigned int sidePicture = loadPicture("data/graphics/dialog/config_side.png");

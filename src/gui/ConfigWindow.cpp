@@ -2,6 +2,8 @@
 
 #include "gui/ConfigWindow.h"
 
+#include <algorithm>
+
 #include "gui/GUIButton.h"
 #include "gui/GUICheckbox.h"
 #include "gui/GUIDrawing.h"
@@ -13,6 +15,19 @@ namespace demogui {
 namespace {
 
 constexpr int kMultisampleChoices = 5;
+
+// Labels of the four check boxes, in their order from the top.
+const char* const kCheckboxLabels[] = {"Fullscreen", "Sound", "Always on Top", "Neon lights"};
+
+// Layout in dialog units: the check boxes start at 13 and their group box
+// ends at 78, where the side picture begins; the choosers are 108 wide; the
+// check box rows are 10 apart.
+constexpr int kCheckboxLeft = 13;
+constexpr int kCheckboxGroupRight = 78;
+constexpr int kChooserWidth = 108;
+constexpr int kCheckboxRowStep = 10;
+// Pixels kept free between a label and the edge of what holds it.
+constexpr float kLabelMargin = 4.0f;
 
 }  // namespace
 
@@ -35,6 +50,30 @@ ConfigWindow::ConfigWindow(const democore::ConfigDialog& config, bool developerM
     startSound = given.sound;
     startOnTop = given.alwaysOnTop;
     startNeon = given.neon;
+    measureLayout();
+}
+
+void ConfigWindow::measureLayout()
+{
+    using democore::ConfigDialog;
+    const float row = static_cast<float>(rows(1));
+    // A check box label ends at the box's left + label width + row / 2 + 11
+    // (the box is label + row + 6 wide and centres its label 8 right of its
+    // middle); it has to stay inside the group box.
+    float checkboxNeed = 0.0f;
+    for (const char* label : kCheckboxLabels)
+        checkboxNeed = std::max(checkboxNeed, textWidth(label) + row / 2.0f + 11.0f + kLabelMargin);
+    // The choosers show every mode line and every multisampling line centred.
+    float chooserNeed = 0.0f;
+    for (const democore::DisplayMode& mode : modes)
+        chooserNeed = std::max(chooserNeed, textWidth(ConfigDialog::modeLabel(mode)) + 2.0f * kLabelMargin);
+    for (int i = 0; i < kMultisampleChoices; ++i)
+        chooserNeed = std::max(chooserNeed, textWidth(ConfigDialog::multisampleLabel(i)) + 2.0f * kLabelMargin);
+    chooserNeed = std::max(chooserNeed, textWidth("no display mode") + 2.0f * kLabelMargin);
+
+    unitX = std::max({kUnitX, checkboxNeed / static_cast<float>(kCheckboxGroupRight - kCheckboxLeft),
+                      chooserNeed / static_cast<float>(kChooserWidth)});
+    unitY = std::max(kUnitY, (row + 1.0f) / static_cast<float>(kCheckboxRowStep));
 }
 
 std::string ConfigWindow::modeText() const
@@ -57,10 +96,10 @@ void ConfigWindow::init()
     // The two choosers step through their lists, wrapping, one click at a time.
     addButton("combo_mode", pixelsX(13), pixelsY(125), modeText(), pixelsX(108));
     addButton("combo_multisampling", pixelsX(13), pixelsY(140), "", pixelsX(108));
-    addCheckbox("checkbox_fullscreen", pixelsX(13), pixelsY(162), "Fullscreen")->setChecked(startFullscreen);
-    addCheckbox("checkbox_sound", pixelsX(13), pixelsY(172), "Sound")->setChecked(startSound);
-    addCheckbox("checkbox_alwaysontop", pixelsX(13), pixelsY(182), "Always on Top")->setChecked(startOnTop);
-    addCheckbox("checkbox_neon", pixelsX(13), pixelsY(192), "Neon lights")->setChecked(startNeon);
+    addCheckbox("checkbox_fullscreen", pixelsX(13), pixelsY(162), kCheckboxLabels[0])->setChecked(startFullscreen);
+    addCheckbox("checkbox_sound", pixelsX(13), pixelsY(172), kCheckboxLabels[1])->setChecked(startSound);
+    addCheckbox("checkbox_alwaysontop", pixelsX(13), pixelsY(182), kCheckboxLabels[2])->setChecked(startOnTop);
+    addCheckbox("checkbox_neon", pixelsX(13), pixelsY(192), kCheckboxLabels[3])->setChecked(startNeon);
     addButton("button_ok", pixelsX(6), pixelsY(216), "+", pixelsX(48));
     addButton("button_cancel", pixelsX(81), pixelsY(216), "-", pixelsX(48));
     refreshLabels();

@@ -14,19 +14,24 @@ namespace demogui {
 
 class ConfigWindow : public GUIWindow {
 public:
-    // Dialog units of the layout become pixels with these factors.
+    // Dialog units of the layout become pixels with at least these factors.
     static constexpr float kUnitX = 1.5f;
     static constexpr float kUnitY = 1.625f;
-    static int pixelsX(int units) { return static_cast<int>(static_cast<float>(units) * kUnitX); }
-    static int pixelsY(int units) { return static_cast<int>(static_cast<float>(units) * kUnitY); }
-    // Window size in pixels (136 x 237 dialog units).
-    static int windowWidth() { return pixelsX(136); }
-    static int windowHeight() { return pixelsY(237); }
 
     // The modes offered and the starting choices: the preselected mode, 8x
     // multisampling, windowed in developer mode and fullscreen otherwise,
-    // sound on; values given on the command line take their place.
+    // sound on; values given on the command line take their place. The
+    // layout is measured here with the GUI font as set at this moment.
     ConfigWindow(const democore::ConfigDialog& config, bool developerMode, const democore::ConfigPreset& given);
+
+    // Dialog units to pixels. The factors grow beyond kUnitX and kUnitY when
+    // a label in the GUI font would not fit its control (a check box label
+    // inside its group box, a chooser line inside its button, a row height).
+    int pixelsX(int units) const { return static_cast<int>(static_cast<float>(units) * unitX); }
+    int pixelsY(int units) const { return static_cast<int>(static_cast<float>(units) * unitY); }
+    // Window size in pixels (136 x 237 dialog units).
+    int windowWidth() const { return pixelsX(136); }
+    int windowHeight() const { return pixelsY(237); }
 
     void init() override;
     void draw() override;
@@ -52,6 +57,7 @@ public:
 private:
     std::string modeText() const;
     void refreshLabels();
+    void measureLayout();
 
     std::vector<democore::DisplayMode> modes;
     int modeIndex = -1;
@@ -64,6 +70,8 @@ private:
     bool accepted = false;
     unsigned int topPicture = 0;
     unsigned int sidePicture = 0;
+    float unitX = kUnitX;
+    float unitY = kUnitY;
 };
 
 }  // namespace demogui

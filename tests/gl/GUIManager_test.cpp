@@ -162,8 +162,8 @@ TEST_F(GUIDrawingGL, ConfigWindowShowsItsPicturesAndControls)
 {
     democore::ConfigDialog config(1920, 1080, {{1280, 768, 32, 60}, {1920, 1080, 32, 60}});
     ConfigWindow settings(config, true, democore::ConfigPreset{});
-    const int width = ConfigWindow::windowWidth();
-    const int height = ConfigWindow::windowHeight();
+    const int width = settings.windowWidth();
+    const int height = settings.windowHeight();
     settings.setBounds(0, 0, width, height);
     auto top = democore::loadImageRGBA(std::string(VELLA_SOURCE_DIR) + "/data/graphics/dialog/config_top.png");
     auto side = democore::loadImageRGBA(std::string(VELLA_SOURCE_DIR) + "/data/graphics/dialog/config_side.png");
@@ -187,10 +187,10 @@ TEST_F(GUIDrawingGL, ConfigWindowShowsItsPicturesAndControls)
     deleteGUITexture(sideTexture);
 
     // The top picture's dark rim, the "+" button face and the mode label.
-    const auto corner = guiPixel(ConfigWindow::pixelsX(6) + 2, ConfigWindow::pixelsY(7) + 2);
+    const auto corner = guiPixel(settings.pixelsX(6) + 2, settings.pixelsY(7) + 2);
     EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 128);
-    EXPECT_TRUE(near(guiPixel(ConfigWindow::pixelsX(6) + 5, ConfigWindow::pixelsY(216) + 3), 255, 255, 255));
-    EXPECT_GT(darkPixels(ConfigWindow::pixelsX(13) + 20, ConfigWindow::pixelsY(125) + 2, 120, 12), 20);
+    EXPECT_TRUE(near(guiPixel(settings.pixelsX(6) + 5, settings.pixelsY(216) + 3), 255, 255, 255));
+    EXPECT_GT(darkPixels(settings.pixelsX(13) + 20, settings.pixelsY(125) + 2, 120, 12), 20);
     EXPECT_LT(width, kWidth);
     EXPECT_LT(height, kHeight);
 }
