@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -319,6 +320,80 @@ TEST_F(SongPlaybackTest, PositionAdvancesOnTheDevice)
     song.release();
     EXPECT_EQ(nullptr, sound_->getSource());
     EXPECT_EQ(0, song.getLength());
+}
+
+// Long files are decoded on a background thread: the length is known at once,
+// playing and seeking wait until the frames after their position exist, and
+// every frame ends up where a whole decode would put it.
+TEST_F(SongPlaybackTest, BackgroundDecodingPublishesFramesInOrder)
+{
+    const int frames = 44100 * 40;
+    Song song;
+    ASSERT_TRUE(song.loadFromMemory(makeWav(44100, frames, 440.0), "long.wav"));
+    EXPECT_EQ(40000, song.getLength());
+    EXPECT_EQ(frames, song.getFrameCount());
+    EXPECT_LE(song.getDecodedFrames(), frames);
+
+    playDetached(song);
+    EXPECT_GE(song.getDecodedFrames(), int64_t(Song::LeadSeconds) * 44100);
+    song.setPosition(30000);
+    EXPECT_GE(song.getDecodedFrames(), int64_t(32) * 44100);
+    std::vector<float> out(1024 * 2);
+    song.render(out.data(), 1024, Sound::now());
+    const int64_t at = int64_t(30) * 44100;
+    EXPECT_NEAR(0.8 * std::sin(2.0 * M_PI * 440.0 * (at + 100) / 44100), out[200], 1e-3);
+
+    const std::vector<float>& samples = song.getSamples();
+    EXPECT_TRUE(song.isDecodeDone());
+    ASSERT_EQ(size_t(frames) * 2, samples.size());
+    for (int64_t i : {int64_t(0), int64_t(4095), int64_t(4096), int64_t(frames / 2 + 7), int64_t(frames - 1)}) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(0.8 * std::sin(2.0 * M_PI * 440.0 * i / 44100), samples[size_t(i) * 2], 1e-3);
+        EXPECT_EQ(0.0f, samples[size_t(i) * 2 + 1]);
+    }
+}
+
+// Releasing, reloading or destroying a song while its decoder runs stops the
+// decoder first; nothing of the old file is left behind.
+TEST_F(SongPlaybackTest, DecoderStopsWhenTheSongGoesAway)
+{
+    const std::string long_wav = makeWav(44100, 44100 * 60, 440.0);
+    for (int round = 0; round < 3; ++round) {
+        auto song = std::make_unique<Song>();
+        ASSERT_TRUE(song->loadFromMemory(long_wav, "long.wav"));
+        if (round == 1) {
+            song->release();
+            EXPECT_EQ(0, song->getLength());
+            EXPECT_EQ(0, song->getFrameCount());
+            EXPECT_TRUE(song->isDecodeDone());
+        } else if (round == 2) {
+            ASSERT_TRUE(song->loadFromMemory(makeWav(44100, 4410, 1000.0), "short.wav"));
+            EXPECT_EQ(4410, song->getFrameCount());
+            EXPECT_EQ(size_t(4410) * 2, song->getSamples().size());
+        }
+        song.reset();  // round 0: destroyed while decoding
+    }
+}
+
+// A header that promises more frames than the file holds: the song ends where
+// the data does, and the device gets silence past it instead of stale memory.
+TEST_F(SongPlaybackTest, StreamShorterThanItsHeaderEndsWhereTheDataEnds)
+{
+    std::string wav = makeWav(44100, 44100, 1000.0);
+    wav.resize(wav.size() - 44100 * 2);  // the last half second of data is gone
+    Song song;
+    ASSERT_TRUE(song.loadFromMemory(wav, "cut.wav"));
+    EXPECT_EQ(22050u * 2, song.getSamples().size());
+    EXPECT_EQ(22050, song.getFrameCount());
+    EXPECT_EQ(500, song.getLength());
+
+    playDetached(song);
+    song.setPosition(480);
+    std::vector<float> out(4096 * 2, 1.0f);
+    song.render(out.data(), 4096, Sound::now());
+    const int64_t left = 22050 - int64_t(480) * 44100 / 1000;
+    EXPECT_NE(0.0f, *std::max_element(out.begin(), out.begin() + left * 2));
+    EXPECT_EQ(0.0f, *std::max_element(out.begin() + left * 2, out.end()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The music track: the whole file is read into memory and decoded to stereo
-// float PCM at load (libsndfile: OGG Vorbis, MP3, WAV), resampled to the
-// output rate, and played by the sound system's callback from that buffer.
+// float PCM (libsndfile: OGG Vorbis, MP3, WAV), on a background thread when
+// its length is exact and no resampling is needed, else at load and resampled
+// to the output rate; the sound system's callback plays it from that buffer.
 // The play position follows what the device has been given, interpolated
 // between callbacks; spectrum and wave data are taken at that position.
 
@@ -11,7 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include "core/Log.h"
 #include "platform/Sound.h"
@@ -108,6 +114,35 @@ private:
 
 }  // namespace
 
+// The background decoder: the memory file libsndfile reads from, its handle
+// (owned by the thread while it runs) and the progress signal.
+struct Song::Decoder {
+    MemoryFile file = {nullptr, 0};
+    SF_VIRTUAL_IO io = {memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+    SNDFILE* handle = nullptr;
+    int channels = 0;
+    std::thread thread;
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    std::condition_variable progress;
+};
+
+namespace {
+
+// Appends up to `frames` frames of `channels`-channel input as stereo (mono is
+// doubled, channels past the second are dropped).
+void toStereo(const float* input, int64_t frames, int channels, float* output)
+{
+    for (int64_t i = 0; i < frames; ++i) {
+        const float left = input[i * channels];
+        const float right = channels > 1 ? input[i * channels + 1] : left;
+        output[2 * i] = left;
+        output[2 * i + 1] = right;
+    }
+}
+
+}  // namespace
+
 Song::Song() = default;
 
 Song::~Song()
@@ -115,6 +150,7 @@ Song::~Song()
     if (Sound* sound = Sound::instance()) {
         sound->detachSource(this);
     }
+    stopDecoder();
 }
 
 bool Song::load(const std::string& path)
@@ -124,19 +160,19 @@ bool Song::load(const std::string& path)
         logLine("Cannot load sound stream " + path);
         return false;
     }
-    return loadFromMemory(bytes, path);
+    return loadFromMemory(std::move(bytes), path);
 }
 
-bool Song::loadFromMemory(const std::string& bytes, const std::string& name)
+bool Song::loadFromMemory(std::string bytes, const std::string& name)
 {
     release();
-    fileBytes_ = bytes;
+    fileBytes_ = std::move(bytes);
 
-    MemoryFile file = {&fileBytes_, 0};
-    SF_VIRTUAL_IO io = {memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+    auto decoder = std::make_unique<Decoder>();
+    decoder->file.bytes = &fileBytes_;
     SF_INFO info;
     std::memset(&info, 0, sizeof(info));
-    SNDFILE* handle = sf_open_virtual(&io, SFM_READ, &info, &file);
+    SNDFILE* handle = sf_open_virtual(&decoder->io, SFM_READ, &info, &decoder->file);
     if (handle == nullptr) {
         logLine("Cannot decode sound stream " + name + ": " + sf_strerror(nullptr));
         fileBytes_.clear();
@@ -148,9 +184,49 @@ bool Song::loadFromMemory(const std::string& bytes, const std::string& name)
         fileBytes_.clear();
         return false;
     }
+    const int channels = info.channels;
+    int outputRate = info.samplerate;
+    if (Sound* sound = Sound::instance()) {
+        if (sound->isOpen()) {
+            outputRate = sound->getSampleRate();
+        }
+    }
+    // MP3 headers give only an estimate of the length.
+    const bool exactCount = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG && info.frames > 0 &&
+                            info.frames < (int64_t(1) << 31);
+
+    if (exactCount && outputRate == info.samplerate) {
+        // The samples get their final place now; the thread fills them in
+        // order. Not cleared first: a 3-minute song is 75 MB, and only decoded
+        // frames are ever read.
+        std::unique_ptr<float[]> samples(new float[static_cast<size_t>(info.frames) * 2]);
+        {
+            DeviceLock lock;
+            samples_ = std::move(samples);
+            sampleRate_ = outputRate;
+            position_.setSampleRate(outputRate);
+            if (Sound* sound = Sound::instance()) {
+                position_.setBufferFrames(sound->getBufferFrames());
+            }
+            position_.reset(0, Sound::now());
+            cursor_ = 0;
+            totalFrames_.store(info.frames, std::memory_order_release);
+            decodedFrames_.store(0, std::memory_order_release);
+            decodeDone_.store(false, std::memory_order_release);
+            lengthMs_ = static_cast<int>(static_cast<int64_t>(info.frames) * 1000 / outputRate);
+        }
+        decoder->handle = handle;
+        decoder->channels = channels;
+        decoder_ = std::move(decoder);
+        try {
+            decoder_->thread = std::thread(&Song::decodeRest, this);
+        } catch (const std::exception&) {
+            decodeRest();  // no thread to be had: decode here instead
+        }
+        return true;
+    }
 
     // Decode in blocks: the frame count of compressed formats is only an estimate.
-    const int channels = info.channels;
     std::vector<float> block(static_cast<size_t>(4096) * channels);
     std::vector<float> stereo;
     if (info.frames > 0 && info.frames < (int64_t(1) << 31)) {
@@ -161,25 +237,22 @@ bool Song::loadFromMemory(const std::string& bytes, const std::string& name)
         if (got <= 0) {
             break;
         }
-        for (sf_count_t i = 0; i < got; ++i) {
-            const float left = block[static_cast<size_t>(i * channels)];
-            const float right = channels > 1 ? block[static_cast<size_t>(i * channels + 1)] : left;
-            stereo.push_back(left);
-            stereo.push_back(right);
-        }
+        const size_t at = stereo.size();
+        stereo.resize(at + static_cast<size_t>(got) * 2);
+        toStereo(block.data(), got, channels, stereo.data() + at);
     }
     sf_close(handle);
 
     int rate = info.samplerate;
-    if (Sound* sound = Sound::instance()) {
-        if (sound->isOpen() && sound->getSampleRate() != rate) {
-            stereo = resampleStereo(stereo, rate, sound->getSampleRate());
-            rate = sound->getSampleRate();
-        }
+    if (outputRate != rate) {
+        stereo = resampleStereo(stereo, rate, outputRate);
+        rate = outputRate;
     }
 
+    std::unique_ptr<float[]> samples(new float[std::max<size_t>(stereo.size(), 1)]);
+    std::copy(stereo.begin(), stereo.end(), samples.get());
     DeviceLock lock;
-    samples_ = std::move(stereo);
+    samples_ = std::move(samples);
     sampleRate_ = rate;
     position_.setSampleRate(rate);
     if (Sound* sound = Sound::instance()) {
@@ -187,8 +260,85 @@ bool Song::loadFromMemory(const std::string& bytes, const std::string& name)
     }
     position_.reset(0, Sound::now());
     cursor_ = 0;
-    lengthMs_ = static_cast<int>(static_cast<int64_t>(samples_.size() / 2) * 1000 / rate);
+    const int64_t frames = static_cast<int64_t>(stereo.size() / 2);
+    totalFrames_.store(frames, std::memory_order_release);
+    decodedFrames_.store(frames, std::memory_order_release);
+    decodeDone_.store(true, std::memory_order_release);
+    lengthMs_ = static_cast<int>(frames * 1000 / rate);
     return true;
+}
+
+void Song::decodeRest()
+{
+    Decoder& decoder = *decoder_;
+    const int channels = decoder.channels;
+    const int64_t total = totalFrames_.load(std::memory_order_acquire);
+    constexpr int64_t blockFrames = 4096;
+    std::vector<float> block(static_cast<size_t>(blockFrames * channels));
+    int64_t done = 0;
+    while (done < total && !decoder.cancel.load(std::memory_order_relaxed)) {
+        const sf_count_t got = sf_readf_float(decoder.handle, block.data(), std::min(blockFrames, total - done));
+        if (got <= 0) {
+            break;
+        }
+        toStereo(block.data(), got, channels, samples_.get() + done * 2);
+        done += got;
+        decodedFrames_.store(done, std::memory_order_release);
+        { std::lock_guard<std::mutex> hold(decoder.mutex); }
+        decoder.progress.notify_all();
+    }
+    sf_close(decoder.handle);
+    decoder.handle = nullptr;
+    finishDecoding(done);
+}
+
+void Song::finishDecoding(int64_t frames)
+{
+    Decoder& decoder = *decoder_;
+    if (!decoder.cancel.load() && frames < totalFrames_.load()) {
+        // The stream held less than its header said: the song ends there.
+        totalFrames_.store(frames, std::memory_order_release);
+        lengthMs_ = static_cast<int>(frames * 1000 / sampleRate_);
+    }
+    decodeDone_.store(true, std::memory_order_release);
+    { std::lock_guard<std::mutex> hold(decoder.mutex); }
+    decoder.progress.notify_all();
+}
+
+void Song::waitForFrames(int64_t frames)
+{
+    if (decoder_ == nullptr) {
+        return;
+    }
+    Decoder& decoder = *decoder_;
+    std::unique_lock<std::mutex> hold(decoder.mutex);
+    decoder.progress.wait(hold, [&] {
+        return decodeDone_.load(std::memory_order_acquire) ||
+               decodedFrames_.load(std::memory_order_acquire) >= frames;
+    });
+}
+
+void Song::stopDecoder()
+{
+    if (decoder_ == nullptr) {
+        return;
+    }
+    decoder_->cancel = true;
+    if (decoder_->thread.joinable()) {
+        decoder_->thread.join();
+    }
+    if (decoder_->handle != nullptr) {
+        sf_close(decoder_->handle);
+    }
+    decoder_.reset();
+    decodeDone_.store(true, std::memory_order_release);
+}
+
+std::vector<float> Song::getSamples()
+{
+    waitForFrames(getFrameCount());
+    const size_t count = static_cast<size_t>(getDecodedFrames()) * 2;
+    return std::vector<float>(samples_.get(), samples_.get() + count);
 }
 
 void Song::play()
@@ -197,6 +347,7 @@ void Song::play()
     if (sound == nullptr || !sound->isOpen()) {
         return;  // no channel: position stays 0
     }
+    waitForFrames(static_cast<int64_t>(LeadSeconds) * sampleRate_);
     {
         DeviceLock lock;
         cursor_ = 0;
@@ -260,10 +411,12 @@ void Song::setPosition(int ms)
     if (ms > lengthMs_) {
         return;
     }
-    DeviceLock lock;
     const int64_t frames = getFrameCount();
     int64_t target = static_cast<int64_t>(std::max(ms, 0)) * sampleRate_ / 1000;
     target = std::min(target, frames);
+    // A jump ahead of the decoder waits for it (developer seeks only).
+    waitForFrames(target + static_cast<int64_t>(LeadSeconds) * sampleRate_);
+    DeviceLock lock;
     cursor_ = target;
     const bool wasPaused = paused_;
     const double now = Sound::now();
@@ -315,13 +468,15 @@ void Song::release()
     if (Sound* sound = Sound::instance()) {
         sound->detachSource(this);
     }
+    stopDecoder();
     DeviceLock lock;
-    samples_.clear();
-    samples_.shrink_to_fit();
+    samples_.reset();
     fileBytes_.clear();
     fileBytes_.shrink_to_fit();
     cursor_ = 0;
     lengthMs_ = 0;
+    totalFrames_.store(0, std::memory_order_release);
+    decodedFrames_.store(0, std::memory_order_release);
     playing_ = false;
     paused_ = false;
     position_.reset(0, 0.0);
@@ -329,7 +484,9 @@ void Song::release()
 
 void Song::render(float* out, int frames, double deviceTime)
 {
-    const int64_t total = getFrameCount();
+    // Only decoded frames are played. Should the device ever catch up with the
+    // decoder, the rest of the buffer is silence and the cursor waits there.
+    const int64_t total = getDecodedFrames();
     const bool running = playing_ && !paused_;
     const int64_t start = cursor_;
     int written = 0;
@@ -339,7 +496,7 @@ void Song::render(float* out, int frames, double deviceTime)
         const float from = appliedVolume_;
         const int64_t available = std::max<int64_t>(0, total - cursor_);
         written = static_cast<int>(std::min<int64_t>(frames, available));
-        const float* source = samples_.data() + cursor_ * 2;
+        const float* source = samples_.get() + cursor_ * 2;
         const float step = written > 0 ? (target - from) / static_cast<float>(written) : 0.0f;
         for (int i = 0; i < written; ++i) {
             const float volume = from == target ? target : from + step * static_cast<float>(i + 1);
@@ -364,7 +521,7 @@ void Song::getWaveData(float* values, int count)
         const int64_t end = currentFrame();
         for (int i = 0; i < count; ++i) {
             const int64_t frame = end - count + i;
-            if (frame >= 0 && frame < getFrameCount()) {
+            if (frame >= 0 && frame < getDecodedFrames()) {
                 values[i] = samples_[static_cast<size_t>(frame * 2)];
             }
         }

@@ -1,10 +1,19 @@
 #pragma once
-// The music: one file read whole into memory and decoded to PCM at load time
-// (OGG Vorbis, MP3, WAV through libsndfile), played by the sound system as its
-// source. Positions and lengths are in milliseconds.
+// The music: one file read whole into memory and decoded to PCM (OGG Vorbis,
+// MP3, WAV through libsndfile), played by the sound system as its source.
+// Positions and lengths are in milliseconds.
+//
+// Files whose frame count the header gives exactly and whose rate is the
+// output's (OGG, WAV, FLAC at 44.1 kHz) are decoded on a background thread
+// after load returns: playback and seeks wait until the first seconds past
+// their position are decoded, and the audio callback never reads past what
+// is decoded (it plays silence and holds its position should it ever catch
+// up). MP3 (whose length is an estimate) and files that need resampling are
+// decoded completely before load returns.
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,15 +30,23 @@ public:
     Song(const Song&) = delete;
     Song& operator=(const Song&) = delete;
 
-    // Reads and decodes the file. A file that cannot be opened logs
-    // "Cannot load sound stream " + path; an undecodable one logs why. Both
-    // return false and leave the song empty (position 0, nothing plays).
+    // Reads the file and decodes it (in the background where possible). A
+    // file that cannot be opened logs "Cannot load sound stream " + path; one
+    // whose header cannot be decoded logs why. Both return false and leave
+    // the song empty (position 0, nothing plays).
     bool load(const std::string& path);
-    // Decodes a complete file held in memory (the same formats).
-    bool loadFromMemory(const std::string& bytes, const std::string& name);
+    // The same for a complete file held in memory.
+    bool loadFromMemory(std::string bytes, const std::string& name);
+
+    // Blocks until `frames` frames (or all) are decoded.
+    void waitForFrames(int64_t frames);
+    // Frames decoded so far; equal to getFrameCount() once decoding is done.
+    int64_t getDecodedFrames() const { return decodedFrames_.load(std::memory_order_acquire); }
+    bool isDecodeDone() const { return decodeDone_.load(std::memory_order_acquire); }
 
     // Plays from the start, unpaused, at the song's volume, as the sound
-    // system's source. Without a sound system nothing plays.
+    // system's source, once its first seconds are decoded. Without a sound
+    // system nothing plays.
     void play();
     // Stops playing (fading out over a few ms) and rewinds; the song stays loaded.
     void stop();
@@ -44,7 +61,7 @@ public:
     // The position the listener hears, interpolated between device callbacks,
     // never going backwards except by a seek; 0 when not playing.
     int getPosition();
-    int getLength() const { return lengthMs_; }
+    int getLength() const { return lengthMs_.load(); }
     // target := position + ms, at least 0; ignored when at or past the end.
     void seekBy(int ms);
 
@@ -52,7 +69,7 @@ public:
     static void setVolume(Song* song, float value);
     float getVolume() const { return volume_.load(); }
 
-    // Drops the decoded samples and the file bytes.
+    // Stops decoding; drops the decoded samples and the file bytes.
     void release();
 
     // Magnitudes (0..1) of `count` frequency bins, 0 Hz to half the sample
@@ -65,20 +82,37 @@ public:
     // Sum of the first n (at most 511) of 512 spectrum values.
     float getSpectrumSum(int n);
 
-    // Decoded data, for tests and tools.
+    // Decoded data, for tests and tools. The frame count is the whole
+    // song's, also while decoding; getSamples waits until decoding is done
+    // and returns a copy of every frame.
     int getSampleRate() const { return sampleRate_; }
-    int64_t getFrameCount() const { return static_cast<int64_t>(samples_.size() / 2); }
-    const std::vector<float>& getSamples() const { return samples_; }
+    int64_t getFrameCount() const { return totalFrames_.load(std::memory_order_acquire); }
+    std::vector<float> getSamples();
+
+    // Frames decoded ahead of a play or seek position before it goes on (2 s).
+    static constexpr int LeadSeconds = 2;
 
     void render(float* out, int frames, double deviceTime) override;
 
 private:
-    int64_t currentFrame();  // caller holds the device lock
+    struct Decoder;
 
-    std::vector<float> samples_;  // interleaved stereo at sampleRate_
+    int64_t currentFrame();  // caller holds the device lock
+    void stopDecoder();
+    void decodeRest();  // the decoder thread's body
+    void finishDecoding(int64_t frames);
+
+    // Interleaved stereo at sampleRate_, room for totalFrames_ frames. Fixed
+    // while the decoder runs; frames below decodedFrames_ are final and may
+    // be read on any thread, the rest is not yet written.
+    std::unique_ptr<float[]> samples_;
     std::string fileBytes_;
     int sampleRate_ = 44100;
-    int lengthMs_ = 0;
+    std::atomic<int> lengthMs_{0};
+    std::atomic<int64_t> totalFrames_{0};
+    std::atomic<int64_t> decodedFrames_{0};
+    std::atomic<bool> decodeDone_{true};
+    std::unique_ptr<Decoder> decoder_;
     bool playing_ = false;
     bool paused_ = false;
     std::atomic<float> volume_{1.0f};

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include <unistd.h>
 
@@ -30,6 +31,25 @@ void audioCallback(void* userdata, Uint8* stream, int length)
 {
     static_cast<Sound*>(userdata)->mix(reinterpret_cast<float*>(stream),
                                        length / static_cast<int>(2 * sizeof(float)));
+}
+
+// The SDL drivers of the sound servers whose sockets exist, comma separated.
+std::string reachableSoundServers()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string userDir = runtime != nullptr && *runtime != '\0'
+                                    ? std::string(runtime)
+                                    : "/run/user/" + std::to_string(getuid());
+    std::string drivers;
+    auto add = [&drivers](const char* name) { drivers += (drivers.empty() ? "" : ",") + std::string(name); };
+    if (std::getenv("PIPEWIRE_REMOTE") != nullptr || access((userDir + "/pipewire-0").c_str(), F_OK) == 0) {
+        add("pipewire");
+    }
+    if (std::getenv("PULSE_SERVER") != nullptr || access((userDir + "/pulse/native").c_str(), F_OK) == 0 ||
+        access("/run/pulse/native", F_OK) == 0 || access("/var/run/pulse/native", F_OK) == 0) {
+        add("pulseaudio");
+    }
+    return drivers;
 }
 
 }  // namespace
@@ -100,8 +120,10 @@ bool Sound::openDevice()
     wanted.callback = audioCallback;
     wanted.userdata = this;
     SDL_AudioSpec obtained;
-    // Format, channels and buffer size are fixed; SDL converts for the device.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    // Rate, format, channels and buffer size are fixed; SDL converts for the
+    // device. A 44.1 kHz song is then played as decoded, never resampled at
+    // load (which would hold up start-up on a 48 kHz sound server).
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device_ == 0) {
         return false;
     }
@@ -118,9 +140,15 @@ bool Sound::init()
         return true;
     }
     // Without sound hardware ALSA can only fail (loudly, on stderr); a sound
-    // server may still forward the output elsewhere. SDL_AUDIODRIVER wins.
+    // server may still forward the output elsewhere, but only one whose socket
+    // exists can answer: asking the others costs start-up time for nothing.
+    // SDL_AUDIODRIVER wins.
     if (std::getenv("SDL_AUDIODRIVER") == nullptr && access("/dev/snd", F_OK) != 0) {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+        const std::string servers = reachableSoundServers();
+        if (servers.empty()) {
+            logLine("no sound hardware or sound server, playing silently");
+        }
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, servers.empty() ? "dummy" : servers.c_str());
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         audioHeld_ = true;
