@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Demo.h"
+#include "core/DemoSystem.h"
+#include "script/ScriptLoader.h"
+
 using namespace democore;
 
 TEST(CommandLine, AcceptedOptions)
@@ -23,6 +27,8 @@ TEST(CommandLine, AcceptedOptions)
     EXPECT_TRUE(o.neon);
     EXPECT_EQ(o.dataDir, "/tmp");
     EXPECT_FALSE(o.capturing());
+    EXPECT_FALSE(o.developer);
+    EXPECT_TRUE(parseCommandLine({"--developer"}).options.developer);
 
     r = parseCommandLine({"--fullscreen", "--mode", "1920x1080@60"});
     ASSERT_TRUE(r.ok);
@@ -114,6 +120,30 @@ TEST(CommandLine, PresetForTheDialog)
     EXPECT_FALSE(p.sound);
     EXPECT_TRUE(p.neon);
     EXPECT_EQ(p.samples, -1);
+}
+
+// --developer forces developer mode over the release script, also when the
+// script is parsed again (the developer's reload keys); without it the script
+// decides.
+TEST(CommandLine, DeveloperFlagOutlastsTheScript)
+{
+    DemoSystem& system = getDemoSystem();
+    const bool before = system.isDeveloperMode();
+    const std::string release = "democonfig\n{\n    developermode = false\n}\n";
+    Demo demo(1);
+
+    system.forceDeveloperMode(parseCommandLine({"--developer"}).options.developer);
+    for (int parse = 0; parse < 2; ++parse) {
+        ScriptLoader().parseText(release, demo);
+        EXPECT_TRUE(system.isDeveloperMode()) << "parse " << parse;
+    }
+
+    system.forceDeveloperMode(parseCommandLine({}).options.developer);
+    ScriptLoader().parseText(release, demo);
+    EXPECT_FALSE(system.isDeveloperMode());
+    ScriptLoader().parseText("democonfig\n{\n    developermode = true\n}\n", demo);
+    EXPECT_TRUE(system.isDeveloperMode());
+    system.setDeveloperMode(before);
 }
 
 TEST(CommandLine, RenderOptions)

@@ -16,7 +16,7 @@ fail() {
 }
 
 "$VELLA" --help > help.txt || fail "--help failed"
-for option in --no-dialog --windowed --fullscreen --mode --samples --no-sound --neon --data --capture --at; do
+for option in --no-dialog --windowed --fullscreen --mode --samples --no-sound --neon --data --capture --at --developer; do
     grep -q -- "$option" help.txt || fail "--help does not list $option"
 done
 

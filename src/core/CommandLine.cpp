@@ -99,6 +99,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
             options.neon = true;
         } else if (arg == "--poetry") {
             options.poetry = true;
+        } else if (arg == "--developer") {
+            options.developer = true;
         } else if (arg == "--mode") {
             if (!hasValue)
                 return fail(needsValue("a mode WxH or WxH@HZ"));
@@ -192,6 +194,8 @@ std::string commandLineHelp()
            "  --neon               switch the glow effect (\"Neon lights\") on\n"
            "  --poetry             run the poetry disk (data/poetry.txt) instead\n"
            "                       of the demo\n"
+           "  --developer          developer mode (live keys, Tab GUI), whatever the\n"
+           "                       script's democonfig says\n"
            "  --data DIR           directory that holds data/ (default: the current\n"
            "                       directory if it has data/script.txt, else the\n"
            "                       executable's directory)\n"

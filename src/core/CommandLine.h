@@ -25,6 +25,8 @@ struct CommandLineOptions {
     bool neon = false;
     // --poetry: run the poetry disk (data/poetry.txt) instead of the demo.
     bool poetry = false;
+    // --developer: developer mode on, whatever the script's democonfig says.
+    bool developer = false;
     // --data DIR: the directory holding data/; empty when not given.
     std::string dataDir;
     // --capture DIR --at T1,T2,...: frame capture on the virtual clock.

@@ -90,7 +90,13 @@ public:
     void setSoundEnabled(bool flag);
     bool isSoundEnabled() const { return soundEnabled && soundAllowed; }
     void setSoundAllowed(bool flag) { soundAllowed = flag; }
-    void setDeveloperMode(bool flag) { developerMode = flag; }
+    // A forced developer mode (--developer) outlasts every script reload.
+    void setDeveloperMode(bool flag) { developerMode = flag || developerForced; }
+    void forceDeveloperMode(bool flag)
+    {
+        developerForced = flag;
+        developerMode = developerMode || flag;
+    }
     bool isDeveloperMode() const { return developerMode; }
     void setSongName(const std::string& name) { songName = name; }
     const std::string& getSongName() const { return songName; }
@@ -129,6 +135,7 @@ private:
     void updateFps();
 
     bool developerMode = true;
+    bool developerForced = false;
     bool gui = false;
     int loadingTotal = 0;
     int loadingDone = 0;

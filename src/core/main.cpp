@@ -342,6 +342,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    getDemoSystem().forceDeveloperMode(options.developer);
     try {
         return options.poetry ? poemdisk::runPoetryDisk(options) : runProduction(options);
     } catch (const std::exception& failure) {
