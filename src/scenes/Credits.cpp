@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "core/DemoSystem.h"
+#include "render/DrawingHelpers.h"
 #include "scenes/SceneHelpers.h"
 #include "script/ParamManager.h"
 
@@ -17,6 +19,10 @@ namespace {
 // Alignment bits 2 and 8: the position is the text's top-left corner.
 constexpr int kTopLeft = 10;
 constexpr float kTextSize = 0.4f;
+// With "Neon lights" a solid band blooms into a flat pale block that swallows
+// the white names: the fill is dimmed to this share and the rectangle's own
+// colour is drawn as an outline, which the glow turns into a tube.
+constexpr float kNeonFillShare = 0.3f;
 
 std::string numbered(const char* word, int i)
 {
@@ -65,10 +71,12 @@ void Credits::draw()
     params.setCurrentNamespace("Credits");
     setCamera(eye, target, up);
     const float p = progress;
+    const bool glow = getDemoSystem().glowEnabled();
+    const float fillShare = glow ? kNeonFillShare : 1.0f;
 
     glDisable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    beginTranslucentPass();
+    setLineWidth(2.0f);
     glDisable(GL_DEPTH_TEST);
     for (int i = 1; i <= 4; ++i) {
         const float alpha = rectangleAlpha(i, p);
@@ -78,13 +86,23 @@ void Credits::draw()
         const Vector3 corner = params.getVector3(numbered("pos", i)) + params.getVector3(numbered("movement", i)) * p;
         const float sx = params.getFloat(numbered("sizex", i));
         const float sy = params.getFloat(numbered("sizey", i));
-        sendColour(params.getColor3(numbered("col", i)), alpha);
+        const Color3 colour = params.getColor3(numbered("col", i));
+        sendColour(colour, alpha * fillShare);
         glBegin(GL_QUADS);
         glVertex3f(corner.x, corner.y, corner.z);
         glVertex3f(corner.x + sx, corner.y, corner.z);
         glVertex3f(corner.x + sx, corner.y + sy, corner.z);
         glVertex3f(corner.x, corner.y + sy, corner.z);
         glEnd();
+        if (glow) {
+            sendColour(colour, alpha);
+            glBegin(GL_LINE_LOOP);
+            glVertex3f(corner.x, corner.y, corner.z);
+            glVertex3f(corner.x + sx, corner.y, corner.z);
+            glVertex3f(corner.x + sx, corner.y + sy, corner.z);
+            glVertex3f(corner.x, corner.y + sy, corner.z);
+            glEnd();
+        }
     }
 
     for (int i = 0; i < kLineCount; ++i) {

@@ -376,6 +376,11 @@ void Sextuplet::draw()
 
     const Range heights = params.getRange("hex_z");
     const bool depthTest = !(heights.min == 0.0f && heights.max == 0.0f);
+    // With "Neon lights" solid tiles bloom into pale blobs and black outlines
+    // vanish on the black background: the fill is dimmed and the outline
+    // takes the tile's colour, so the glow draws the tiles as lit edges.
+    const bool glow = getDemoSystem().glowEnabled();
+    const float fillShare = glow ? 0.35f : 1.0f;
     const float shadowZ = params.getFloat("shadow_z");
     const Vector3 shadowOffset(1.4f, 0.951f, 0.0f);
     for (const auto& tile : hexes) {
@@ -406,7 +411,7 @@ void Sextuplet::draw()
         glEnd();
         glDepthMask(GL_TRUE);
 
-        sendColour(hex.colour, hex.alpha);
+        sendColour(hex.colour, hex.alpha * fillShare);
         glBegin(GL_TRIANGLE_FAN);
         sendVertex(hex.centre + o);
         for (const Vector3& c : hex.corners) {
@@ -417,7 +422,11 @@ void Sextuplet::draw()
 
         glEnable(GL_LINE_SMOOTH);
         glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-        glColor4f(0.0f, 0.0f, 0.0f, hex.alpha);
+        if (glow) {
+            sendColour(hex.colour, hex.alpha);
+        } else {
+            glColor4f(0.0f, 0.0f, 0.0f, hex.alpha);
+        }
         glBegin(GL_LINE_LOOP);
         for (const Vector3& c : hex.corners) {
             sendVertex(c + o);
