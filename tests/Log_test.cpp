@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
+
+#include <unistd.h>
 
 using namespace democore;
 
@@ -44,4 +50,43 @@ TEST(Log, LinesCarryPrefixAndFiveBlanks)
         "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     ERROR! could not create window!\n\n"
         "1200 350\n");
     EXPECT_TRUE(std::regex_match(captured.str(), expected)) << captured.str();
+}
+
+// What reaches log.txt when the process dies: every finished line, no piece
+// of an unfinished one, nothing of the file's earlier content.
+TEST(LogDeathTest, CrashLeavesEveryFinishedLineAndNoHalfLine)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vella_log_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "log.txt").string();
+    // A long log from an earlier run: its tail must not show through.
+    std::ofstream(path) << std::string(4096, 'x') << "\n";
+
+    EXPECT_DEATH(
+        {
+            reopenLog(path);
+            logLine("first");
+            logLine("ends in a line feed\n");
+            writeLogPrefix(logStream()) << "half a line" << std::flush;
+            std::abort();
+        },
+        "");
+
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::regex expected(
+        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     first\n"
+        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     ends in a line feed\n\n");
+    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Log, UnopenableFileDropsWritesSilently)
+{
+    const bool opened = reopenLog("/nonexistent-directory/log.txt");
+    EXPECT_FALSE(opened);
+    logLine("dropped");
+    logStream() << "also dropped" << std::endl;
+    EXPECT_TRUE(reopenLog("log.txt"));
 }

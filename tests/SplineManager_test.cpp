@@ -131,7 +131,9 @@ TEST_F(SplineFiles, SplitPairsAndUnorderedPointsReload)
 
 TEST_F(SplineFiles, RefusesNamesThatLeaveTheFolder)
 {
-    for (const std::string name : {"", "../escape", "sub/name", "back\\slash", ".."}) {
+    const std::string names[] = {"",          "../escape", "sub/name",          "back\\slash", "..",
+                                 "/tmp/abs",  "..\\up",   std::string("a\0b", 3), "two\nlines"};
+    for (const std::string& name : names) {
         log.str("");
         Spline spline;
         spline.setName(name);
@@ -141,6 +143,22 @@ TEST_F(SplineFiles, RefusesNamesThatLeaveTheFolder)
     }
     EXPECT_FALSE(fs::exists(root / "escape.txt"));
     EXPECT_FALSE(fs::exists(root / "splines"));
+}
+
+TEST_F(SplineFiles, FailedSaveLeavesTheOldFile)
+{
+    Spline spline;
+    spline.setName("keep");
+    spline.addControlPoint(ControlPoint{100, 0.5f, false, -1});
+    ASSERT_TRUE(manager.saveSpline(spline));
+    const std::vector<std::string> before = fileLines("keep.txt");
+
+    // A directory where the temporary file would go makes the write fail.
+    fs::create_directories(root / "splines" / "keep.txt.tmp");
+    spline.addControlPoint(ControlPoint{200, 0.7f, false, -1});
+    EXPECT_FALSE(manager.saveSpline(spline));
+    EXPECT_NE(log.str().find("could not save spline file"), std::string::npos);
+    EXPECT_EQ(fileLines("keep.txt"), before);
 }
 
 TEST_F(SplineFiles, BrokenFilesAreLoggedNotFatal)

@@ -1,18 +1,111 @@
-// The log file and its time-stamp prefix.
+// The log file and its time-stamp prefix. The file is written a whole line at
+// a time: characters collect in memory until a line feed and the complete
+// line then reaches the file in one write() call. A crash therefore leaves
+// every finished line in log.txt and never half of one, and nothing of the
+// previous run survives the truncation at start. (Writing elsewhere and
+// renaming at exit would lose the log exactly when it is needed: after a
+// crash.)
 
 #include "core/Log.h"
 
-#include <fstream>
+#include <cerrno>
 #include <iomanip>
 #include <sstream>
+#include <streambuf>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace democore {
 
 namespace {
 
-std::ofstream& logFile()
+class LineFileBuffer : public std::streambuf {
+public:
+    ~LineFileBuffer() override { close(); }
+
+    bool open(const std::string& path)
+    {
+        close();
+        descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        return descriptor >= 0;
+    }
+
+    // Writes out a last unfinished line, then closes the file.
+    void close()
+    {
+        if (descriptor >= 0) {
+            writeAll(pending.data(), pending.size());
+            ::close(descriptor);
+        }
+        descriptor = -1;
+        pending.clear();
+    }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        if (descriptor < 0) {
+            return traits_type::eof();
+        }
+        if (traits_type::eq_int_type(ch, traits_type::eof())) {
+            return traits_type::not_eof(ch);
+        }
+        const char c = traits_type::to_char_type(ch);
+        return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        if (descriptor < 0) {
+            return 0;
+        }
+        pending.append(text, static_cast<size_t>(count));
+        const size_t end = pending.rfind('\n');
+        if (end != std::string::npos) {
+            writeAll(pending.data(), end + 1);
+            pending.erase(0, end + 1);
+        }
+        return count;
+    }
+
+    // A flush in the middle of a line keeps the piece until the line feed.
+    int sync() override { return descriptor >= 0 ? 0 : -1; }
+
+private:
+    void writeAll(const char* data, size_t size)
+    {
+        while (size > 0) {
+            const ssize_t written = ::write(descriptor, data, size);
+            if (written < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return;  // a full disk loses the log, nothing else
+            }
+            data += written;
+            size -= static_cast<size_t>(written);
+        }
+    }
+
+    int descriptor = -1;
+    std::string pending;
+};
+
+struct LogFile {
+    LogFile() : stream(&buffer)
+    {
+        if (!buffer.open("log.txt")) {
+            stream.setstate(std::ios::badbit);
+        }
+    }
+    LineFileBuffer buffer;
+    std::ostream stream;
+};
+
+LogFile& logFile()
 {
-    static std::ofstream file("log.txt", std::ios::out | std::ios::trunc);
+    static LogFile file;
     return file;
 }
 
@@ -47,7 +140,7 @@ std::ostream& logStream()
     (void)logOpenedAtStart;
     if (redirected)
         return *redirected;
-    return logFile();
+    return logFile().stream;
 }
 
 void logLine(const std::string& text)
@@ -64,6 +157,17 @@ void logRawLine(const std::string& text)
 void redirectLog(std::ostream* stream)
 {
     redirected = stream;
+}
+
+bool reopenLog(const std::string& path)
+{
+    LogFile& file = logFile();
+    file.stream.clear();
+    if (!file.buffer.open(path)) {
+        file.stream.setstate(std::ios::badbit);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace democore

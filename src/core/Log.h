@@ -1,6 +1,7 @@
 #pragma once
 // The program's log, log.txt in the current directory: one stamped line per
-// message, flushed at once so the file is complete even if the process dies.
+// message. Each complete line reaches the file in a single write, so after a
+// crash the file holds every line up to it and no piece of a line.
 
 #include <ctime>
 #include <ostream>
@@ -26,5 +27,10 @@ std::string formatLogStamp(const std::tm& utc);
 // Sends the log to another stream (tests read it from memory); nullptr goes
 // back to log.txt.
 void redirectLog(std::ostream* stream);
+
+// Closes the log file and opens (truncating) another in its place; false
+// when it cannot be opened, after which writes are dropped. Tests use it to
+// read what reached the disk.
+bool reopenLog(const std::string& path);
 
 }  // namespace democore

@@ -82,6 +82,13 @@ bool readLine(const std::vector<std::string>& words, Spline& spline, std::vector
 
 bool isValidSplineName(const std::string& name)
 {
+    // Control characters (a NUL would cut the path short, a line feed would
+    // break the file's first line) are refused along with path separators.
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            return false;
+        }
+    }
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.find("..") == std::string::npos;
 }

@@ -18,7 +18,7 @@
 namespace demomath {
 
 // True for a name that can safely become a file name in the spline folder:
-// not empty, no '/' or '\\', no "..".
+// not empty, no '/' or '\\', no "..", no control character.
 bool isValidSplineName(const std::string& name);
 
 // Applies the lines to the spline: a line present in the text replaces that

@@ -18,8 +18,15 @@ namespace {
 
 void logRefusedName(const std::string& name)
 {
-    democore::logLine("refusing spline name \"" + name +
-                      "\": a name must not be empty or contain '/', '\\' or \"..\"");
+    // Control characters are shown as '?' so the log line stays one line.
+    std::string shown = name.substr(0, 80);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    democore::logLine("refusing spline name \"" + shown +
+                      "\": a name must not be empty or contain '/', '\\', \"..\" or control characters");
 }
 
 }  // namespace

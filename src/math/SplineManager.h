@@ -23,13 +23,14 @@ public:
 
     // Reads <directory><name>.txt into the spline (adding to its points,
     // replacing the settings the file has). Logs "loadspline file <path>".
-    // A name that is empty or holds a path separator or ".." is refused with
-    // a log line. False when the name was refused, the file could not be
+    // A name that is empty or holds a path separator, ".." or a control
+    // character is refused with a log line. False when the name was refused, the file could not be
     // read or some line was skipped.
     bool loadSpline(const std::string& name, Spline& spline);
     // Writes the spline to <directory><its name>.txt (atomically: a temporary
     // file renamed over the old one), creating the directory when missing.
-    // Refuses names as loadSpline does. False on failure, with a log line.
+    // Refuses names as loadSpline does. False on failure, with a log line;
+    // a failed write leaves the old file as it was.
     bool saveSpline(const Spline& spline);
 
     // Where the files live, with a trailing '/'. Applies to the next load or save.

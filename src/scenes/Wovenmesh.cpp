@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Log.h"
 #include "math/Matrix3.h"
 #include "math/Matrix4.h"
 #include "math/Random.h"
@@ -40,6 +41,12 @@ constexpr float kStrandStepLength = 0.5f;
 constexpr float kPathForgetDistance = 25.0f;
 constexpr float kShadowFloor = -6.0f;
 constexpr float kFloor = -3.0f;
+// A tiny "pathcubesize" would add thousands of cubes per step that never fall
+// behind the forget distance: each path adds at most this many per step and
+// keeps at most kMaxPathCubes, dropping its oldest.
+constexpr int kMaxPathCubesPerStep = 96;
+constexpr size_t kMaxPathCubes = 2000;
+bool pathCapLogged = false;
 
 // One of "wovenmaterial1" … "wovenmaterial4", from one randomInt(4) draw.
 Material* pickWovenMaterial()
@@ -171,7 +178,17 @@ void Wovenmesh::stepPath(CubePath& path, const Vector3& goal)
     // A cube size of 0 or less never reaches the goal: such a path stands still.
     if (cs > 0.0f) {
         const float jump = 6.0f * cs;
+        const size_t before = path.cubes.size();
         for (int pass = 0; pass < kMaxPathPasses; ++pass) {
+            if (path.cubes.size() - before >= static_cast<size_t>(kMaxPathCubesPerStep)) {
+                if (!pathCapLogged) {
+                    pathCapLogged = true;
+                    democore::logLine("wovenmesh: \"pathcubesize\" " + std::to_string(cs) +
+                                      " adds too many path cubes; at most " + std::to_string(kMaxPathCubesPerStep) +
+                                      " per step");
+                }
+                break;
+            }
             const Vector3 d = goal - path.head;
             bool moved = false;
             auto jumpAlong = [&](float Vector3::*axis, float delta) {
@@ -203,6 +220,10 @@ void Wovenmesh::stepPath(CubePath& path, const Vector3& goal)
                 break;
             }
         }
+    }
+    if (path.cubes.size() > kMaxPathCubes) {
+        path.cubes.erase(path.cubes.begin(),
+                         path.cubes.begin() + static_cast<long>(path.cubes.size() - kMaxPathCubes));
     }
     const Vector3 at = path.head;
     path.cubes.erase(std::remove_if(path.cubes.begin(), path.cubes.end(),
