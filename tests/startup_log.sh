@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Start-up figures: a production with its music that ends after one frame
+# logs "first frame after N ms, peak resident memory M MB" exactly once, after
+# the music was loaded, with a time no larger than the whole run's.
+# Usage: bash startup_log.sh <path-to-vella> <source-dir>; needs a display.
+set -euo pipefail
+VELLA="$(realpath "$1")"
+SOURCE="$2"
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+fail() {
+    echo "startup_log: $*" >&2
+    cat "$WORK/log.txt" >&2 || true
+    exit 1
+}
+
+mkdir -p "$WORK/data"
+for entry in "$SOURCE"/data/*; do
+    [ "$(basename "$entry")" = script.txt ] || ln -s "$entry" "$WORK/data/"
+done
+sed -E 's/^([[:space:]]*endtime[[:space:]]*=[[:space:]]*)[0-9]+/\11/' "$SOURCE/data/script.txt" > "$WORK/data/script.txt"
+
+cd "$WORK"
+start=$(date +%s%N)
+timeout 120 "$VELLA" --data "$WORK" --no-dialog --windowed --mode 320x240 2>/dev/null || fail "vella failed"
+whole=$(( ($(date +%s%N) - start) / 1000000 ))
+
+[ "$(grep -c "first frame after" log.txt)" = 1 ] || fail "expected one first-frame line"
+line="$(grep -n "first frame after" log.txt)"
+ms="$(sed -n 's/.*first frame after \([0-9]*\) ms, peak resident memory \([0-9.]*\) MB$/\1/p' <<< "$line")"
+mb="$(sed -n 's/.*first frame after \([0-9]*\) ms, peak resident memory \([0-9.]*\) MB$/\2/p' <<< "$line")"
+[ -n "$ms" ] && [ -n "$mb" ] || fail "malformed line: $line"
+[ "$ms" -gt 0 ] && [ "$ms" -le "$whole" ] || fail "first frame after $ms ms, but the run took $whole ms"
+awk -v mb="$mb" 'BEGIN { exit !(mb > 1) }' || fail "peak memory $mb MB"
+sound="$(grep -n "loading sound" log.txt | head -n 1 | cut -d: -f1)"
+[ -n "$sound" ] && [ "$sound" -lt "${line%%:*}" ] || fail "the music was not loaded before the first frame"
+echo "startup_log: ok (first frame after $ms ms, $mb MB)"
