@@ -208,11 +208,20 @@ void Globe::update()
 void Globe::drawMesh(const GlobeMesh& mesh, float a, float b, float zoom) const
 {
     constexpr float halfPi = 0.5f * kScenePi;
+    // With "Neon lights" the facets and the backdrop's wide fans bloom into a
+    // pale wash and black edges vanish on the black background: the fill is
+    // dimmed and each edge takes its facet's colour, so the glow lights edges.
+    const bool glow = getDemoSystem().glowEnabled();
+    const float fillShare = glow ? 0.35f : 1.0f;
     glDepthMask(GL_FALSE);
     glBegin(GL_LINES);
     for (const GlobeTriangle& t : mesh.triangles) {
         const float k = (zoom + 1.0f - std::sin(t.fade * halfPi)) * 0.7f + 1.002f;
-        glColor4f(0.0f, 0.0f, 0.0f, b * t.alpha * t.fade);
+        if (glow) {
+            sendColour(t.colour, b * t.alpha * t.fade);
+        } else {
+            glColor4f(0.0f, 0.0f, 0.0f, b * t.alpha * t.fade);
+        }
         for (int i = 0; i < 3; ++i) {
             const Vector3 from = t.corners[i] * k;
             const Vector3 to = t.corners[(i + 1) % 3] * k;
@@ -225,7 +234,7 @@ void Globe::drawMesh(const GlobeMesh& mesh, float a, float b, float zoom) const
     glBegin(GL_TRIANGLES);
     for (const GlobeTriangle& t : mesh.triangles) {
         const float k = (zoom + 1.0f - std::sin(t.fade * halfPi)) * 0.7f + 1.0f;
-        sendColour(t.colour, b * t.alpha * t.fade * a);
+        sendColour(t.colour, b * t.alpha * t.fade * a * fillShare);
         for (const Vector3& corner : t.corners) {
             const Vector3 p = corner * k;
             glVertex3f(p.x, p.y, p.z);

@@ -170,6 +170,10 @@ void ParticipantCube::draw(float a, float v)
     setLineWidth(1.5f);
     const float p = sync.getTriggers("participationsync")->getPowerValue();
     const float fillPop = (glow && background) ? 0.5f * p : p;
+    // With "Neon lights" the quads of the surrounding background cube, white
+    // ones among them, bloom into a white wall: they are dimmed like the
+    // other scenes' fills, and the cube in front stays the lit subject.
+    const float fillShare = (glow && background) ? 0.35f : 1.0f;
 
     for (ParticipantFace* face : order) {
         const float flash = sync.getTriggers("participationsync2")->getPowerValue();
@@ -184,7 +188,7 @@ void ParticipantCube::draw(float a, float v)
             if (!background && flash > 0.0f && position % 2 == 1) {
                 colour = colour + (Color3(1.0f, 1.0f, 1.0f) - colour) * flash;
             }
-            sendColour(colour, alpha);
+            sendColour(colour, alpha * fillShare);
             Vector3 c[4];
             for (int i = 0; i < 4; ++i) {
                 c[i] = q.base[i] + (q.raised[i] - q.base[i]) * fillPop;
