@@ -206,8 +206,9 @@ int VideoRender::finish(bool interrupted)
             failure += " (ffmpeg exit status " + std::to_string(status) + ")";
         message = failure + "; wrote " + span + " to " + target;
         code = 1;
-    } else if (interrupted && written < plan.getFrameCount()) {
-        message = "interrupted; wrote " + span + " to " + target;
+    } else if (written < plan.getFrameCount()) {
+        // Ctrl+C, Escape or the window closed: what was written is kept.
+        message = (interrupted ? "interrupted; wrote " : "stopped; wrote ") + span + " to " + target;
         code = 130;
     } else {
         char rate[32];

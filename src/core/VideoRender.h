@@ -67,7 +67,8 @@ public:
 
     // Writes what is still in flight, ends the output and waits for the
     // encoder to finish the file; prints the closing line on stderr. The exit
-    // code: 0, 1 when the output failed, 130 when interrupted.
+    // code: 0, 1 when the output failed, 130 when stopped before the last
+    // frame (`interrupted`: by Ctrl+C; otherwise Escape or the window closed).
     int finish(bool interrupted);
 
     std::int64_t framesWritten() const { return written; }
