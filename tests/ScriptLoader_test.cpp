@@ -336,6 +336,29 @@ TEST(ScriptLoader, RenderTargetsAreCreatedOnceAndResizedOnlyWhenTheSizeChanges)
     EXPECT_FALSE(textures.getImage("huge")->hasPixels());
 }
 
+TEST(ScriptLoader, RenderTargetsOfOneScriptShareAMemoryBudget)
+{
+    // Four targets of the largest size fill the 256 MiB budget exactly; even a
+    // small fifth one is refused like an oversized one. A second run of the
+    // same script starts a new budget and keeps the images it already has.
+    std::string text;
+    for (int k = 1; k <= 4; ++k) {
+        text += "rendertarget budget" + std::to_string(k) + "\n{\nwidth = 4096\nheight = 4096\n}\n";
+    }
+    text += "rendertarget budgetsmall\n{\nwidth = 64\nheight = 64\n}\n";
+    TextureManager& textures = getTextureManager();
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(parse(text), Lines{error(25, "rendertarget memory budget exceeded!")});
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_EQ(textures.getImage("budget" + std::to_string(k))->pixels.size(), 4096u * 4096u * 4u);
+        }
+        EXPECT_FALSE(textures.getImage("budgetsmall")->hasPixels());
+    }
+    for (int k = 1; k <= 4; ++k) {
+        textures.addImage("budget" + std::to_string(k), Image());
+    }
+}
+
 TEST(ScriptLoader, BlocksRefusedForTheProductionTypeAreSkippedWhole)
 {
     struct Case {

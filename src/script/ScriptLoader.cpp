@@ -7,6 +7,7 @@
 
 #include "script/ScriptLoader.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -36,6 +37,10 @@ constexpr int kPoetryDiskType = 3;
 // Render targets are bound to framebuffer objects of at most 2048 pixels a
 // side; anything beyond twice that is a typing error, not a buffer to allocate.
 constexpr int kLargestRenderTarget = 4096;
+// All render targets of one script together: sixteen targets of 2048 x 2048,
+// 256 MiB of pixels. Each target's size is checked alone above, but a script
+// can declare any number of them.
+constexpr std::int64_t kRenderTargetPixelBudget = 16LL * 2048 * 2048;
 
 const std::string kEmpty;
 
@@ -191,6 +196,7 @@ void ScriptLoader::parseText(const std::string& text, DemoContext& context) {
 
 void ScriptLoader::interpret(DemoContext& context) {
     m_cursor = 0;
+    m_renderTargetPixels = 0;
     getSyncManager().clear();
     getParamManager().clearParameters();
 
@@ -486,8 +492,13 @@ void ScriptLoader::readRenderTarget(const std::string& name) {
             reportParseError("rendertarget definition incomplete!");
         } else if (width > kLargestRenderTarget || height > kLargestRenderTarget) {
             reportParseError("rendertarget definition too large!");
-        } else if (isNew || image.width != width || image.height != height) {
-            image = createImage(width, height);
+        } else if (m_renderTargetPixels + std::int64_t{width} * height > kRenderTargetPixelBudget) {
+            reportParseError("rendertarget memory budget exceeded!");
+        } else {
+            m_renderTargetPixels += std::int64_t{width} * height;
+            if (isNew || image.width != width || image.height != height) {
+                image = createImage(width, height);
+            }
         }
     }
     textures.addImage(name, std::move(image));

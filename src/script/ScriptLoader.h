@@ -6,6 +6,7 @@
 // parsing goes on; the loader never stops the program. Use a fresh loader for
 // every run.
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ private:
     size_t m_cursor = 0;
     int m_lastLineNumber = 0;
     std::string m_namespace;
+    // Pixels of the render targets accepted so far in this run.
+    std::int64_t m_renderTargetPixels = 0;
     std::vector<std::string> m_tokens;
     std::istringstream m_number;
 };
