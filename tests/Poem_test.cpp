@@ -39,3 +39,17 @@ TEST(Poem, WordStylesApplyToTheExactTokenOnly)
         EXPECT_EQ(style.color, Color3(1.0f, 1.0f, 1.0f)) << other;
     }
 }
+
+TEST(Poem, AFileNameThatLeavesThePoemFolderIsNotRead)
+{
+    // The first two reach an existing file outside the folder; none is read.
+    const std::string folder = std::string(VELLA_TEST_DATA) + "/poems/";
+    for (const std::string name : {"../script/broken.txt", "./../script/broken.txt", "..\\script\\broken.txt"}) {
+        Poem poem;
+        poem.setFileName(name);
+        LogCapture log;
+        poem.loadText(folder);
+        EXPECT_TRUE(poem.getLines().empty()) << name;
+        EXPECT_EQ(log.lines().back(), "poem file name " + name + " leaves the poem folder, not read") << name;
+    }
+}
