@@ -9,7 +9,9 @@
 # tests/fuzz/corpus/<target>/, which is never written; crashes, leaks and slow
 # inputs go to build-fuzz/findings/<target>/. The build directory is
 # $VELLA_FUZZ_BUILD_DIR (default build-fuzz); $VELLA_FUZZ_JOBS sets the
-# build's parallelism (default 2).
+# build's parallelism (default 2); $VELLA_FUZZ_TIMEOUT the seconds one input
+# may take before it counts as a hang (default 10; libFuzzer measures wall
+# time, so raise it on a machine busy with other work).
 #
 # Reproduce one finding:  build-fuzz/fuzz/<target>_fuzz <file>
 # Shrink a crash:          build-fuzz/fuzz/<target>_fuzz -minimize_crash=1 -runs=10000 <file>
@@ -49,7 +51,7 @@ for target in "${SELECTED[@]}"; do
     workdir="$(mktemp -d)"
     echo "== $target: ${SECONDS_EACH}s"
     if ! (cd "$workdir" && "$BUILD_DIR/fuzz/${target}_fuzz" "$corpus" "$SOURCE_DIR/tests/fuzz/corpus/$target" \
-            -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+            -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout="${VELLA_FUZZ_TIMEOUT:-10}" -print_final_stats=1 \
             -artifact_prefix="$findings/" "$@"); then
         status=1
     fi

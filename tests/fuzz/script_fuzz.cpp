@@ -5,9 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
+#include "render/Image.h"
 #include "render/MeshManager.h"
+#include "render/TextureManager.h"
+#include "script/FileUtils.h"
 #include "script/ScriptLoader.h"
 #include "sync/SyncManager.h"
 
@@ -46,14 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first byte picks the production type, so both sets of blocks are
     // explored; the loader sees the whole text either way.
     const int type = (size > 0 && (data[0] & 1)) ? 3 : 1;
-    {
-        vellafuzz::FuzzContext context(type);
-        democore::ScriptLoader loader;
-        loader.parseText(text, context);
-        useSyncRecords();
-    }
-    // Materials and mesh options are stored per name; keep them from piling
-    // up over millions of inputs.
+    vellafuzz::FuzzContext context(type);
+    democore::ScriptLoader loader;
+    loader.parseText(text, context);
+    useSyncRecords();
+
+    // Records are stored per name and outlive the run, as in the program.
+    // Over millions of inputs they would pile up: drop the materials and mesh
+    // options, and the pixels of every render target this input declared.
     democore::getMeshManager().clear();
+    std::vector<std::string> words;
+    for (const democore::ScriptLine& line : loader.getLines()) {
+        words.clear();
+        democore::splitWords(line.text, words);
+        if (words.size() >= 2 && words[0] == "rendertarget") {
+            democore::getTextureManager().addImage(words[1], democore::Image());
+        }
+    }
     return 0;
 }
