@@ -51,7 +51,7 @@ for target in "${SELECTED[@]}"; do
     workdir="$(mktemp -d)"
     echo "== $target: ${SECONDS_EACH}s"
     if ! (cd "$workdir" && "$BUILD_DIR/fuzz/${target}_fuzz" "$corpus" "$SOURCE_DIR/tests/fuzz/corpus/$target" \
-            -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout="${VELLA_FUZZ_TIMEOUT:-10}" -print_final_stats=1 \
+            -max_total_time="$SECONDS_EACH" -max_len=65536 -rss_limit_mb=2048 -timeout="${VELLA_FUZZ_TIMEOUT:-10}" -print_final_stats=1 \
             -artifact_prefix="$findings/" "$@"); then
         status=1
     fi
