@@ -88,6 +88,7 @@ bool runConfigWindow(democore::ConfigDialog& config, bool developerMode, const s
         return config.run();
     }
     window->setTitle(title);
+    window->centreOnDesktop();
 
     const unsigned int fontPage = fontRead ? loadPicture("data/graphics/testi_0.png") : 0;
     if (!fontPage)
@@ -111,9 +112,15 @@ bool runConfigWindow(democore::ConfigDialog& config, bool developerMode, const s
     while (!settings.isFinished()) {
         keys.clear();
         bool quit = false;
+        // A frame ends early at a button change, so that a press and its
+        // release, both queued by a quick click, are seen in frames of their own.
+        const bool leftBefore = window->isLeftDown();
+        const bool rightBefore = window->isRightDown();
         for (int i = 0; i < kEventsPerFrame && !quit; ++i) {
             quit = window->processOneMessage();
             keys.collect();
+            if (window->isLeftDown() != leftBefore || window->isRightDown() != rightBefore)
+                break;
         }
         if (quit) {
             settings.cancel();

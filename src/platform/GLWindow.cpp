@@ -282,6 +282,13 @@ void GLWindow::setTitle(const std::string& text)
     }
 }
 
+void GLWindow::centreOnDesktop()
+{
+    if (window_ != nullptr) {
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
 void GLWindow::swapBuffers()
 {
     if (window_ != nullptr) {

@@ -40,6 +40,8 @@ public:
     bool exists() const { return window_ != nullptr; }
 
     void setTitle(const std::string& text);
+    // Moves a window to the middle of its display (the settings window opens there).
+    void centreOnDesktop();
     void swapBuffers();
 
     // Drawable size in pixels as last reported (set at creation and by size events).
