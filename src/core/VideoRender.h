@@ -62,6 +62,9 @@ public:
     // in the span. `samples` > 0 resolves a multisampled back buffer.
     void frameDrawn(int samples);
 
+    // Whether the present frame goes to the window: every 15th, as a preview.
+    bool presentsFrame() const { return frame % 15 == 0; }
+
     // Every frame of the span is out, or the output failed.
     bool done() const { return failed || submitted >= plan.getFrameCount(); }
 
