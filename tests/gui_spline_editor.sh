@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The spline editor as a whole program: in developer mode, Tab shows the GUI,
+# Control+2 the spline editor; three clicks in "add points" mode add three
+# points, "save spline" writes data/splines/testispline.txt, and that file
+# holds the same three points (times from x, values from y).
+# The developer caption reads "time = ... fps = ...".
+# Usage: bash gui_spline_editor.sh <path-to-vella> <source-dir>; needs a display.
+set -euo pipefail
+VELLA="$(realpath "$1")"
+SOURCE="$(realpath "$2")"
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "gui_spline_editor: needs a display (run under xvfb-run)" >&2
+    exit 1
+fi
+command -v xdotool >/dev/null || { echo "gui_spline_editor: needs xdotool" >&2; exit 1; }
+
+WORK="$(mktemp -d)"
+APP=""
+cleanup() {
+    if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+    echo "gui_spline_editor: $*" >&2
+    grep -v "created a timeline entry" "$WORK/log.txt" >&2 2>/dev/null || true
+    exit 1
+}
+cp -r "$SOURCE/data" "$WORK/"
+rm -rf "$WORK/data/splines"
+sed -i 's/^\(\s*developermode\s*=\s*\).*/\1true/' "$WORK/data/script.txt"
+grep -q "developermode = true" "$WORK/data/script.txt" || fail "could not switch on developer mode"
+cd "$WORK"
+
+wait_for() {
+    for _ in $(seq 1 "$2"); do
+        grep -q "$1" log.txt 2>/dev/null && return 0
+        kill -0 "$APP" 2>/dev/null || fail "vella ended while waiting for '$1'"
+        sleep 0.2
+    done
+    fail "no log line '$1'"
+}
+
+"$VELLA" --no-dialog --windowed --mode 1280x720 --no-sound --data "$WORK" >/dev/null 2>&1 &
+APP=$!
+WINDOW=$(timeout 120 xdotool search --sync --name '^time = ' 2>/dev/null | head -1 || true)
+[ -n "$WINDOW" ] || fail "no window"
+wait_for "starting demo now!" 400
+xdotool windowfocus "$WINDOW" 2>/dev/null || true
+sleep 1
+
+# GUI on, spline editor view. Keys are held long enough to span frames.
+xdotool mousemove --window "$WINDOW" 640 80
+xdotool keydown Tab sleep 0.4 keyup Tab
+sleep 0.5
+xdotool keydown ctrl sleep 0.2 keydown 2 sleep 0.5 keyup 2 sleep 0.2 keyup ctrl
+sleep 1
+
+# The editor lies at (0, 100), 1280 x 550; time = x * 8 ms, value = (y - 100) / 550.
+for point in "500 300" "700 400" "900 500"; do
+    set -- $point
+    xdotool mousemove --window "$WINDOW" "$1" "$2"
+    sleep 0.3
+    xdotool mousedown 1 sleep 0.3 mouseup 1
+    sleep 0.3
+done
+wait_for "added point time 7200" 50
+[ "$(grep -c "added point time" log.txt)" = 3 ] || fail "not three points added"
+
+# "save spline": left column, 10 + 24 rows below the editor's top, a row
+# being the height the editor's sliders were created with.
+ROW=$(grep "created slider at" log.txt | tail -1 | sed 's/.*height = //')
+[ -n "$ROW" ] || fail "no slider log line to measure a row"
+xdotool mousemove --window "$WINDOW" 30 $((100 + 10 + 24 * ROW + ROW / 2))
+sleep 0.3
+xdotool mousedown 1 sleep 0.3 mouseup 1
+wait_for "savespline file" 50
+
+xdotool key Escape
+for _ in $(seq 1 100); do
+    kill -0 "$APP" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$APP" 2>/dev/null && fail "Escape did not quit"
+status=0
+wait "$APP" || status=$?
+APP=""
+[ "$status" = 0 ] || fail "exit code $status"
+
+FILE="data/splines/testispline.txt"
+[ -f "$FILE" ] || fail "no $FILE"
+grep -q "^points = 3$" "$FILE" || fail "$FILE does not hold three points: $(cat "$FILE")"
+# Each point: time exact, value within a hundredth of the click's height.
+awk '
+    /^controlpoint/ { t[$2] = $4; v[$2] = $5; n++ }
+    END {
+        split("4000 5600 7200", wantT, " ")
+        split("0.3636 0.5454 0.7272", wantV, " ")
+        if (n != 3) exit 1
+        for (k = 0; k < 3; k++) {
+            d = v[k] - wantV[k + 1]
+            if (t[k] != wantT[k + 1] || d > 0.01 || d < -0.01) {
+                print "point " k ": " t[k] " " v[k] > "/dev/stderr"
+                exit 1
+            }
+        }
+    }' "$FILE" || fail "saved points differ: $(cat "$FILE")"
+echo "gui_spline_editor: ok"
