@@ -131,6 +131,10 @@ void Fivefold::draw()
     const float swing = std::sin(static_cast<float>(getDemoSystem().getTime()) * 0.001f * 0.4f);
     const float triangleAlpha = 1.0f - std::sin(kScenePi * sync.getTriggers("pentasync")->getPowerValue());
     const float lineAlpha = 1.0f - std::sin(kScenePi * sync.getTriggers("pentasyncdrum")->getPowerValue());
+    // With "Neon lights" the large triangles near the camera bloom into a
+    // flat pastel screen: their fill is dimmed so the glow stays on the
+    // figures' shapes.
+    const float fillShare = getDemoSystem().glowEnabled() ? 0.4f : 1.0f;
 
     for (const auto& figure : figures) {
         glDisable(GL_TEXTURE_2D);
@@ -147,14 +151,14 @@ void Fivefold::draw()
 
         glBegin(GL_TRIANGLES);
         for (const auto& tip : figure->tips) {
-            sendColour(tip.colour, triangleAlpha);
+            sendColour(tip.colour, triangleAlpha * fillShare);
             for (const Vector3& p : tip.points) {
                 sendPoint(p, t);
             }
         }
         if (figure->hasExtras) {
             for (const auto& extra : figure->extras) {
-                sendColour(extra.colour, 1.0f);
+                sendColour(extra.colour, fillShare);
                 for (const Vector3& p : extra.points) {
                     sendPoint(p, t);
                 }

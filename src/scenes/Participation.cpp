@@ -170,10 +170,11 @@ void ParticipantCube::draw(float a, float v)
     setLineWidth(1.5f);
     const float p = sync.getTriggers("participationsync")->getPowerValue();
     const float fillPop = (glow && background) ? 0.5f * p : p;
-    // With "Neon lights" the quads of the surrounding background cube, white
-    // ones among them, bloom into a white wall: they are dimmed like the
-    // other scenes' fills, and the cube in front stays the lit subject.
-    const float fillShare = (glow && background) ? 0.35f : 1.0f;
+    // With "Neon lights" large filled quads bloom into a pale wall, the white
+    // ones of the surrounding background cube most of all: fills are dimmed
+    // like the other scenes' fills, the background cube's the most, so the
+    // lit outlines and the cube in front carry the picture.
+    const float fillShare = glow ? (background ? 0.3f : 0.55f) : 1.0f;
 
     for (ParticipantFace* face : order) {
         const float flash = sync.getTriggers("participationsync2")->getPowerValue();
