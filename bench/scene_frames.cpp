@@ -77,7 +77,7 @@ const char* const kHelp =
     "  --mode WxH[,WxH...]      window sizes (default 1280x720,1920x1080)\n"
     "  --neon off|on|both       Neon lights setting (default both)\n"
     "  --span MS                measured span of each scene on the virtual clock (default 2000)\n"
-    "  --at MS                  centre of the span (only with a single --scene)\n"
+    "  --at MS                  centre of the span, within the entry (only with a single --scene)\n"
     "  --warmup MS              frames drawn untimed just before the span (default 500)\n"
     "  --floor-frames N         frames of each floor timed before each scene (default 30)\n"
     "  --samples N              multisampling (default: the configuration dialog's, 8 -> 4 under Xvfb)\n"
@@ -337,10 +337,11 @@ int runChild(const Options& options, const Mode& mode, bool neon, int fd)
         if (busy != kBusyMoments.end() && busy->second > entry->start && busy->second < entry->end)
             centre = busy->second;
         if (options.at >= 0)
-            centre = options.at;
+            centre = std::clamp(options.at, entry->start, entry->end);
         const int start = std::max(entry->start, centre - options.spanMs / 2);
         const int end = std::min(entry->end, start + options.spanMs);
-        spans.push_back({entry->sceneName, entry->start, start, end});
+        if (end > start)  // an empty entry has nothing to measure
+            spans.push_back({entry->sceneName, entry->start, start, end});
     }
     std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
     if (spans.empty()) {
