@@ -103,10 +103,12 @@ struct LogFile {
     std::ostream stream;
 };
 
+// Never destroyed: objects torn down at exit may still log, and every
+// complete line is already in the file, so nothing is lost by not closing it.
 LogFile& logFile()
 {
-    static LogFile file;
-    return file;
+    static LogFile* file = new LogFile;
+    return *file;
 }
 
 // Opening during static initialisation truncates the previous run's log even
