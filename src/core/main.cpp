@@ -238,14 +238,18 @@ int runProduction(const CommandLineOptions& options)
         resetRenderStatistics();
         demogui::updateGUIInput();
 
+        // With the glow the demo draws into the capture and the glow's
+        // composite covers the whole window, so the window's colour needs no
+        // clearing when every glow target is there.
+        PostProcessor& post = getPostProcessor();
+        const bool replaceWindow = system.glowEnabled() && post.canReplaceWindow(0);
         glClearColor(clearColor[0], clearColor[1], clearColor[2], 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(replaceWindow ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (system.glowEnabled()) {
-            PostProcessor& post = getPostProcessor();
             post.beginCapture(0, true);
             demo->draw();
             post.endCapture();
-            post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+            post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true, replaceWindow);
         } else {
             demo->draw();
         }

@@ -1,7 +1,9 @@
 // PostProcessor: full-screen passes over the capture render targets. The glow
 // reduces the capture by halving copies to 128 x 128, brightens it, blurs it
 // there in alternating horizontal and vertical rounds and adds the result to
-// the window, so the costly blur touches few pixels.
+// the window, so the costly blur touches few pixels. The copies of one chain
+// run back to back from target to target: the projection is set once and the
+// window is bound again only after the last copy.
 
 #include "render/PostProcessor.h"
 
@@ -9,6 +11,8 @@
 
 #include "core/DemoSystem.h"
 #include "render/DrawingHelpers.h"
+#include "render/FBOManager.h"
+#include "render/Image.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
 
@@ -31,34 +35,94 @@ const std::string kGlowCombineShader = "postprocess_glowcombine";
 const std::string kBlurCombineShader = "postprocess_blurcombine";
 const std::string kInvertShader = "postprocess_invert";
 
-// Sets the uniforms of one blur round and copies source into target through
-// the shader. A missing shader was already logged by the lookup; the copy
-// then runs unfiltered.
-void blurRound(Shader* shader, float scale, float blurAlpha, const std::string& source, const std::string& target)
+// True when the name is a render target that binds to a framebuffer: a
+// texture whose picture is a square the framebuffer pool has a size for.
+bool isRenderTarget(const std::string& name)
 {
-    if (shader != nullptr) {
-        shader->bind();
-        shader->setUniform1f("blurscale", scale);
-        shader->setUniform1f("bluralpha", blurAlpha);
-        shader->setUniform1i("tex", 0);
-    }
-    renderToTarget(source, target);
+    TextureManager& textures = getTextureManager();
+    const Image* image = textures.getImage(name);
+    return image != nullptr && textures.getTexture(name) != nullptr && image->width == image->height &&
+           FBOManager::isFramebufferSize(image->width);
 }
 
-// The blur of a pass: `iterations` horizontal and vertical rounds with a
-// growing scale, ping-ponging between the target and its scratch copy.
-void blurRounds(int iterations, float scaleX, float scaleY, float blurAlpha, const std::string& target,
-                const std::string& scratch)
-{
-    ShaderManager& shaders = getShaderManager();
-    Shader* blurX = shaders.getShader(kBlurXShader);
-    Shader* blurY = shaders.getShader(kBlurYShader);
-    for (int i = 0; i < iterations; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(iterations);
-        blurRound(blurX, t * scaleX, blurAlpha, target, scratch);
-        blurRound(blurY, t * scaleY, blurAlpha, scratch, target);
+// A run of render-target copies, each the same as renderToTarget (the source
+// over the whole target, blending off, white, any bound shader in effect)
+// but without returning to the window and to the perspective projection
+// between copies. A target that cannot be bound logs its line and the copy
+// draws into the window, as renderToTarget's does.
+class TargetChain {
+public:
+    TargetChain()
+    {
+        getDemoSystem().setOrtho(1.0f, 1.0f);
+        glDisable(GL_BLEND);
+        glColor3f(1.0f, 1.0f, 1.0f);
     }
-}
+    ~TargetChain()
+    {
+        getDemoSystem().setPerspective();
+        getTextureManager().unbindFBO();
+    }
+    TargetChain(const TargetChain&) = delete;
+    TargetChain& operator=(const TargetChain&) = delete;
+
+    void copy(const std::string& source, const std::string& target)
+    {
+        TextureManager& textures = getTextureManager();
+        if (!isRenderTarget(target)) {
+            textures.unbindFBO();
+        }
+        textures.bindTextureFBO(target);
+        textures.bindTexture(source, GL_TEXTURE0);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(1.0f, 0.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(1.0f, 1.0f);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(0.0f, 1.0f);
+        glEnd();
+    }
+
+    // Halving copies: capture n -> 1024 -> 512 -> 256.
+    void downsample(int n)
+    {
+        copy(PostProcessor::captureBufferName(n), kTarget1024);
+        copy(kTarget1024, kTarget512);
+        copy(kTarget512, kTarget256);
+    }
+
+    // The blur of a pass: `iterations` horizontal and vertical rounds with a
+    // growing scale, ping-ponging between the target and its scratch copy. A
+    // missing shader was already logged by the lookup; its copy then runs
+    // unfiltered.
+    void blurRounds(int iterations, float scaleX, float scaleY, float blurAlpha, const std::string& target,
+                    const std::string& scratch)
+    {
+        ShaderManager& shaders = getShaderManager();
+        Shader* blurX = shaders.getShader(kBlurXShader);
+        Shader* blurY = shaders.getShader(kBlurYShader);
+        for (int i = 0; i < iterations; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(iterations);
+            blurRound(blurX, t * scaleX, blurAlpha, target, scratch);
+            blurRound(blurY, t * scaleY, blurAlpha, scratch, target);
+        }
+    }
+
+private:
+    void blurRound(Shader* shader, float scale, float blurAlpha, const std::string& source, const std::string& target)
+    {
+        if (shader != nullptr) {
+            shader->bind();
+            shader->setUniform1f("blurscale", scale);
+            shader->setUniform1f("bluralpha", blurAlpha);
+            shader->setUniform1i("tex", 0);
+        }
+        copy(source, target);
+    }
+};
 
 // The unit square with unit-0 texture coordinates equal to its corners, in
 // the 0..1 orthographic projection.
@@ -115,13 +179,23 @@ void PostProcessor::endCapture()
 
 void PostProcessor::downsample(int n)
 {
-    renderToTarget(captureBufferName(n), kTarget1024);
-    renderToTarget(kTarget1024, kTarget512);
-    renderToTarget(kTarget512, kTarget256);
+    TargetChain chain;
+    chain.downsample(n);
+}
+
+bool PostProcessor::canReplaceWindow(int n) const
+{
+    for (const std::string* name :
+         {&captureBufferName(n), &kTarget1024, &kTarget512, &kTarget256, &kTarget128, &kTarget128b}) {
+        if (!isRenderTarget(*name)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, float blurAlpha, float exposure,
-                         bool combine)
+                         bool combine, bool replaceWindow)
 {
     TextureManager& textures = getTextureManager();
     ShaderManager& shaders = getShaderManager();
@@ -129,24 +203,30 @@ void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, floa
 
     textures.unbindTextures();
     beginFullScreenPass();
-    downsample(n);
-
-    if (exposure > 0.00001f) {
-        Shader* exposureShader = shaders.getShader(kExposureShader);
-        if (exposureShader != nullptr) {
-            exposureShader->bind();
-            exposureShader->setUniform1f("expfactor", exposure);
-            exposureShader->setUniform1i("tex0", 0);
+    {
+        TargetChain chain;
+        chain.downsample(n);
+        if (exposure > 0.00001f) {
+            Shader* exposureShader = shaders.getShader(kExposureShader);
+            if (exposureShader != nullptr) {
+                exposureShader->bind();
+                exposureShader->setUniform1f("expfactor", exposure);
+                exposureShader->setUniform1i("tex0", 0);
+            }
         }
-        renderToTarget(kTarget256, kTarget128);
-    } else {
-        renderToTarget(kTarget256, kTarget128);
+        chain.copy(kTarget256, kTarget128);
+        chain.blurRounds(iterations, scaleX, scaleY, blurAlpha, kTarget128, kTarget128b);
     }
-
-    blurRounds(iterations, scaleX, scaleY, blurAlpha, kTarget128, kTarget128b);
     Shader* combineShader = shaders.getShader(kGlowCombineShader);
 
-    glEnable(GL_BLEND);
+    // Added to a black window the composite comes out unchanged, so with
+    // replaceWindow it is written without blending and the window's colour
+    // need not have been cleared.
+    if (replaceWindow && combine) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+    }
     glBlendFunc(GL_ONE, GL_ONE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     system.setOrtho(1.0f, 1.0f);
@@ -177,9 +257,11 @@ void PostProcessor::blur(int n, int iterations, float scaleX, float scaleY, floa
     DemoSystem& system = getDemoSystem();
 
     beginFullScreenPass();
-    downsample(n);
-
-    blurRounds(iterations, scaleX, scaleY, blurAlpha, kTarget256, kTarget256b);
+    {
+        TargetChain chain;
+        chain.downsample(n);
+        chain.blurRounds(iterations, scaleX, scaleY, blurAlpha, kTarget256, kTarget256b);
+    }
     Shader* combineShader = shaders.getShader(kBlurCombineShader);
 
     glEnable(GL_BLEND);

@@ -27,7 +27,16 @@ public:
     // Adds a blurred and exposed copy of capture n to the window, over the
     // sharp capture when combine is set. The frame loop runs
     // glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true).
-    void glow(int n, int iterations, float scaleX, float scaleY, float blurAlpha, float exposure, bool combine);
+    // With replaceWindow (and combine) the composite is written over the
+    // window instead of added to it: the picture of adding it to a window
+    // cleared to black, without the window's colour having been cleared.
+    void glow(int n, int iterations, float scaleX, float scaleY, float blurAlpha, float exposure, bool combine,
+              bool replaceWindow = false);
+
+    // True when capture n and every target of the glow's chain bind to a
+    // framebuffer, so nothing of the glow but its composite reaches the
+    // window and the frame loop may skip clearing the window's colour.
+    bool canReplaceWindow(int n) const;
 
     // Adds a 256-pixel blur of capture n, weighted by combineAlpha, to the window.
     void blur(int n, int iterations, float scaleX, float scaleY, float blurAlpha, float combineAlpha);

@@ -4,6 +4,8 @@
 
 #include "RenderTestSupport.h"
 
+#include <vector>
+
 #include "render/PostProcessor.h"
 #include "render/ShaderManager.h"
 
@@ -138,6 +140,56 @@ TEST(PostProcessorGL, GlowAddsAHaloAroundABrightSquare)
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
     EXPECT_EQ(depthMask, GL_TRUE);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The frame loop with every glow target present skips clearing the window's
+// colour and lets the composite overwrite it: the picture must be exactly the
+// one of adding the composite to a window cleared to black.
+TEST(PostProcessorGL, ReplacingTheWindowGivesThePictureOfAddingOverBlack)
+{
+    VELLA_REQUIRE_WINDOW();
+    prepare();
+    PostProcessor& post = getPostProcessor();
+    EXPECT_TRUE(post.canReplaceWindow(0));
+    // Capture buffer 1 has no render target here.
+    EXPECT_FALSE(post.canReplaceWindow(1));
+
+    const size_t size = static_cast<size_t>(rendertest::kWindowWidth) * rendertest::kWindowHeight * 4;
+    auto readWindow = [&] {
+        std::vector<unsigned char> pixels(size);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, rendertest::kWindowWidth, rendertest::kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        return pixels;
+    };
+    auto glowFrame = [&](bool replace) {
+        // Junk where the window is not cleared, so a pixel left over shows;
+        // the capture is cleared to black as the frame loop does.
+        glClearColor(replace ? 0.7f : 0.0f, replace ? 0.2f : 0.0f, replace ? 0.4f : 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        post.beginCapture(0, true);
+        drawWhiteSquare();
+        post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true, replace);
+    };
+    LogCapture log;
+    for (int frame = 0; frame < 3; ++frame) {
+        glowFrame(false);
+        getDemoSystem().swapBuffers();
+    }
+    glowFrame(false);
+    const std::vector<unsigned char> added = readWindow();
+    getDemoSystem().swapBuffers();
+    glowFrame(true);
+    const std::vector<unsigned char> replaced = readWindow();
+    size_t differing = 0;
+    for (size_t i = 0; i < size; ++i) {
+        differing += added[i] != replaced[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(replaced[(static_cast<size_t>(kCenterY) * rendertest::kWindowWidth + kCenterX) * 4], 250);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(log.text(), "");
 }
 
 // The passes the production does not call, each over the same capture.
