@@ -91,6 +91,22 @@ TEST(TriggerList, ValuesAndStartedCountsAtSampleTimes)
     EXPECT_EQ(length, 500);
 }
 
+TEST(TriggerList, MixedOrderSortsByTimeAndKeepsScriptOrderForEqualTimes)
+{
+    TriggerList list("t");
+    const int times[] = {3000, 1000, 2000, 1000, 3000, 0};
+    for (int i = 0; i < 6; ++i)
+        list.add({times[i], 100 + i, 1.0f});
+    const int expectedTimes[] = {0, 1000, 1000, 2000, 3000, 3000};
+    const int expectedLengths[] = {105, 101, 103, 102, 100, 104};
+    for (int i = 0; i < 6; ++i) {
+        int time = -1, length = -1;
+        list.getTrigger(i, time, length);
+        EXPECT_EQ(time, expectedTimes[i]) << i;
+        EXPECT_EQ(length, expectedLengths[i]) << i;
+    }
+}
+
 TEST(TriggerList, ZeroLengthAndWrappingTriggersNeverContribute)
 {
     TriggerList list("t");

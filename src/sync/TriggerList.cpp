@@ -10,9 +10,11 @@
 namespace democore {
 
 void TriggerList::add(const Trigger& trigger) {
-    m_triggers.push_back(trigger);
-    std::stable_sort(m_triggers.begin(), m_triggers.end(),
-                     [](const Trigger& a, const Trigger& b) { return a.time < b.time; });
+    // After every hit at the same time, so equal times keep the script's order;
+    // a list read in ascending order only ever appends.
+    const auto position = std::upper_bound(m_triggers.begin(), m_triggers.end(), trigger.time,
+                                           [](int time, const Trigger& other) { return time < other.time; });
+    m_triggers.insert(position, trigger);
 }
 
 float TriggerList::sum(int timeMs, bool weighted) const {
