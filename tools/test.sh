@@ -1,9 +1,48 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine, builds vella and its tests and
-# runs the whole suite under a virtual X server of its own.
+# runs the whole suite under a virtual X server of its own. Then builds vella
+# and the unit tests again with AddressSanitizer and UndefinedBehaviorSanitizer
+# (in build-sanitize/, or $VELLA_SANITIZE_BUILD_DIR), runs the unit tests and
+# twenty seconds of the production under them; any report fails the run.
+# VELLA_SKIP_SANITIZE=1 leaves the sanitizer stage out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT="$PWD"
 bash tools/setup.sh
 bash tools/build.sh
 xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --test-dir build --output-on-failure --timeout 600
+
+if [ "${VELLA_SKIP_SANITIZE:-0}" = "1" ]; then
+    exit 0
+fi
+
+SAN_DIR="${VELLA_SANITIZE_BUILD_DIR:-build-sanitize}"
+started=$SECONDS
+# -O1 keeps the instrumented build quick to compile and still fast to run.
+cmake -S . -B "$SAN_DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DVELLA_SANITIZE=ON -DVELLA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$SAN_DIR" --parallel "$(nproc)" --target vella vella_tests
+
+# Any report ends the program with a failure status; leaks inside the
+# system's graphics and windowing libraries are suppressed by library.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_init_order=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+echo "sanitizer: unit tests"
+(cd "$SAN_DIR/tests" && ./vella_tests --gtest_brief=1)
+
+echo "sanitizer: twenty seconds of the production, every frame drawn"
+SAN_PATH="$(cd "$SAN_DIR" && pwd)"
+shots="$(mktemp -d)"
+trap 'rm -rf "$shots"' EXIT
+# Started in the temporary directory so its log.txt lands there; the data
+# is found next to the executable's directory.
+(cd "$shots" && xvfb-run -a -s "-screen 0 1920x1080x24" \
+    "$SAN_PATH/vella" --no-dialog --mode 640x360 --capture "$shots" --at 20000)
+if [ ! -s "$shots/frame_20000.png" ]; then
+    echo "sanitizer: the production run wrote no frame at 20 s" >&2
+    exit 1
+fi
+echo "sanitizer: clean ($((SECONDS - started)) s)"
