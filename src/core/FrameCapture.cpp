@@ -18,13 +18,7 @@ FrameCapture::FrameCapture(const std::string& dir, const std::vector<int>& reque
 {
 }
 
-FrameCapture::~FrameCapture()
-{
-    if (resolveFramebuffer) {
-        glDeleteFramebuffers(1, &resolveFramebuffer);
-        glDeleteRenderbuffers(1, &resolveColor);
-    }
-}
+FrameCapture::~FrameCapture() = default;
 
 void FrameCapture::advanceClock(VirtualClock& clock) const
 {
@@ -70,33 +64,7 @@ bool FrameCapture::writeBackBuffer(const std::string& path, int width, int heigh
     pixels.resize(rowBytes * static_cast<std::size_t>(height));
     flipped.resize(pixels.size());
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (samples > 0 && glBlitFramebuffer) {
-        // A multisampled back buffer must be resolved before it can be read.
-        if (!resolveFramebuffer || resolveWidth != width || resolveHeight != height) {
-            if (resolveFramebuffer) {
-                glDeleteFramebuffers(1, &resolveFramebuffer);
-                glDeleteRenderbuffers(1, &resolveColor);
-            }
-            glGenRenderbuffers(1, &resolveColor);
-            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-            glGenFramebuffers(1, &resolveFramebuffer);
-            glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
-            glBindRenderbuffer(GL_RENDERBUFFER, 0);
-            resolveWidth = width;
-            resolveHeight = height;
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-    } else {
-        glReadBuffer(GL_BACK);
-    }
+    source.bindForReading(width, height, samples);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/BackBufferSource.h"
+
 namespace democore {
 
 class VirtualClock;
@@ -49,10 +51,7 @@ private:
     int failed = 0;
     std::vector<unsigned char> pixels;
     std::vector<unsigned char> flipped;
-    unsigned int resolveFramebuffer = 0;
-    unsigned int resolveColor = 0;
-    int resolveWidth = 0;
-    int resolveHeight = 0;
+    BackBufferSource source;
 };
 
 }  // namespace democore

@@ -38,10 +38,6 @@ FrameReader::~FrameReader()
         glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
         glDeleteBuffersARB(static_cast<GLsizei>(buffers.size()), buffers.data());
     }
-    if (resolveFramebuffer) {
-        glDeleteFramebuffers(1, &resolveFramebuffer);
-        glDeleteRenderbuffers(1, &resolveColor);
-    }
 }
 
 std::size_t FrameReader::frameBytes() const
@@ -54,36 +50,12 @@ bool FrameReader::isFull() const
     return pending() >= (buffers.empty() ? 1 : ringSize);
 }
 
-void FrameReader::bindResolvedSource(int samples)
-{
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (samples <= 0 || !glBlitFramebuffer) {
-        glReadBuffer(GL_BACK);
-        return;
-    }
-    // A multisampled back buffer must be resolved before it can be read.
-    if (!resolveFramebuffer) {
-        glGenRenderbuffers(1, &resolveColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glGenFramebuffers(1, &resolveFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-}
 
 void FrameReader::read(int samples)
 {
     if (isFull())
         return;
-    bindResolvedSource(samples);
+    source.bindForReading(width, height, samples);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (!buffers.empty()) {
         glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, buffers[reads % ringSize]);

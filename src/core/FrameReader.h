@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "core/BackBufferSource.h"
+
 namespace democore {
 
 class FrameReader {
@@ -38,8 +40,6 @@ public:
     void releaseOldest();
 
 private:
-    void bindResolvedSource(int samples);
-
     int width;
     int height;
     std::vector<unsigned int> buffers;  // pixel buffer objects (the ring)
@@ -47,8 +47,7 @@ private:
     bool mapped = false;
     unsigned long long reads = 0;
     unsigned long long takes = 0;
-    unsigned int resolveFramebuffer = 0;
-    unsigned int resolveColor = 0;
+    BackBufferSource source;
 };
 
 }  // namespace democore
