@@ -37,6 +37,28 @@ int TimelineWindow::timeToX(int time, int now, int screenWidth)
     return screenWidth / 2 - static_cast<int>(static_cast<float>(time - now) / -100.0f);
 }
 
+void TimelineWindow::clearRowLabels()
+{
+    for (auto& spans : labelSpans)
+        spans.clear();
+}
+
+void TimelineWindow::drawRowLabel(float x, float row, const std::string& text)
+{
+    const float right = x + textWidth(text);
+    for (int line = 0; line < kLabelLines; ++line) {
+        std::vector<std::pair<float, float>>& spans = labelSpans[line];
+        const bool covers = std::any_of(spans.begin(), spans.end(), [&](const std::pair<float, float>& span) {
+            return x < span.second + 4.0f && span.first < right + 4.0f;
+        });
+        if (covers)
+            continue;
+        spans.emplace_back(x, right);
+        drawText(x, row + 10.0f + static_cast<float>(line) * lineHeight(), text, kTextPlain);
+        return;
+    }
+}
+
 void TimelineWindow::draw()
 {
     drawFrame();
@@ -81,6 +103,7 @@ void TimelineWindow::draw()
     democore::SyncManager& sync = democore::getSyncManager();
     {
         const float row = top + kEventRow;
+        clearRowLabels();
         for (const democore::Event* event : sync.getEvents()) {
             const int left = timeToX(event->getTime(), now, screenWidth);
             const int right = timeToX(event->getTime() + event->getLength(), now, screenWidth);
@@ -90,11 +113,12 @@ void TimelineWindow::draw()
             drawRect(static_cast<float>(left), row, static_cast<float>(right - left), kBarHeight);
             setColor(colors.guide);
             drawLine(static_cast<float>(left), row + kBarHeight, static_cast<float>(right), row);
-            drawText(static_cast<float>(left + 15), row + 10.0f, "event: " + event->getName(), kTextPlain);
+            drawRowLabel(static_cast<float>(left + 15), row, "event: " + event->getName());
         }
     }
     {
         const float row = top + kTriggerRow;
+        clearRowLabels();
         for (const democore::TriggerList* list : sync.getTriggerLists()) {
             const std::vector<democore::Trigger>& triggers = list->getTriggers();
             if (triggers.empty())
@@ -118,7 +142,7 @@ void TimelineWindow::draw()
                 drawLine(end, row, end, row + kBarHeight);
                 drawLine(start, row + kBarHeight, end, row);
             }
-            drawText(static_cast<float>(left + 15), row + 10.0f, "triggers: " + list->getName(), kTextPlain);
+            drawRowLabel(static_cast<float>(left + 15), row, "triggers: " + list->getName());
         }
     }
     drawWidgets();

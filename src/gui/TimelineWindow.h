@@ -3,6 +3,10 @@
 // pixel, now at the screen's centre), the timeline entries, the events and
 // the trigger lists as bars, with the end time and the jump time.
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "gui/GUIWindow.h"
 
 namespace democore {
@@ -20,8 +24,19 @@ public:
     // Screen x of a time on the axis.
     static int timeToX(int time, int now, int screenWidth);
 
+    // Text lines a bar row offers its labels.
+    static constexpr int kLabelLines = 3;
+
 private:
+    // Draws a bar's label on the first text line of the row where it covers
+    // no label drawn before in this row; with no room it is left out (the
+    // bar stays), so labels of events close together never overprint.
+    void drawRowLabel(float x, float row, const std::string& text);
+    void clearRowLabels();
+
     democore::Demo* demo = nullptr;
+    // Horizontal spans of the labels drawn on each text line of the current row.
+    std::vector<std::pair<float, float>> labelSpans[kLabelLines];
 };
 
 }  // namespace demogui
