@@ -2,7 +2,7 @@
 // entry they put something on the screen without an OpenGL error, and with
 // their namespace missing they still draw without one.
 
-#include "RenderTestSupport.h"
+#include "SceneWindowSupport.h"
 
 #include <string>
 #include <vector>
@@ -24,16 +24,7 @@ protected:
         if (!rendertest::ensureFramebuffers()) {
             GTEST_SKIP() << "no OpenGL window could be opened";
         }
-        static bool loaded = false;
-        if (!loaded) {
-            const std::string data = std::string(VELLA_SOURCE_DIR) + "/data/";
-            getTextureManager().loadImages(data + "graphics/");
-            getTextureManager().uploadTextures();
-            getFontManager().addFont("tailue", data + "fonts/tailue.fnt", "tailue.png");
-            loaded = true;
-        }
-        getShaderManager().clear();
-        getShaderManager().loadShaders(std::string(VELLA_SOURCE_DIR) + "/data/shaders/");
+        scenetest::loadProductionResources();
         loadProductionScript();
         registerScenes(demo);
         while (glGetError() != GL_NO_ERROR) {

@@ -5,7 +5,7 @@
 // must finish within a time bound. A watchdog ends the process with the
 // scene's name if a run hangs, so a stuck loop fails instead of stalling.
 
-#include "RenderTestSupport.h"
+#include "SceneWindowSupport.h"
 
 #include <atomic>
 #include <chrono>
@@ -174,16 +174,7 @@ protected:
         if (!rendertest::ensureFramebuffers()) {
             GTEST_SKIP() << "no OpenGL window could be opened";
         }
-        static bool loaded = false;
-        if (!loaded) {
-            const std::string data = std::string(VELLA_SOURCE_DIR) + "/data/";
-            getTextureManager().loadImages(data + "graphics/");
-            getTextureManager().uploadTextures();
-            getFontManager().addFont("tailue", data + "fonts/tailue.fnt", "tailue.png");
-            loaded = true;
-        }
-        getShaderManager().clear();
-        getShaderManager().loadShaders(std::string(VELLA_SOURCE_DIR) + "/data/shaders/");
+        scenetest::loadProductionResources();
         registerScenes(demo);
     }
 

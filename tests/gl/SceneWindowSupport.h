@@ -11,6 +11,9 @@
 #include "core/DemoSystem.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
+#include "render/FontManager.h"
+#include "render/ShaderManager.h"
+#include "render/TextureManager.h"
 #include "script/ScriptLoader.h"
 
 namespace scenetest {
@@ -45,6 +48,22 @@ inline bool openWindowAndScript()
     static democore::Demo* scriptDemo = new democore::Demo(1);
     democore::ScriptLoader().parseScript(std::string(VELLA_SOURCE_DIR) + "/data/script.txt", *scriptDemo);
     return glGetString(GL_VERSION) != nullptr;
+}
+
+// The production's pictures and fonts, loaded once per process, and its
+// shaders, loaded again for every test (an earlier test may have cleared them).
+inline void loadProductionResources()
+{
+    const std::string data = std::string(VELLA_SOURCE_DIR) + "/data/";
+    static bool loaded = false;
+    if (!loaded) {
+        democore::getTextureManager().loadImages(data + "graphics/");
+        democore::getTextureManager().uploadTextures();
+        democore::getFontManager().addFont("tailue", data + "fonts/tailue.fnt", "tailue.png");
+        loaded = true;
+    }
+    democore::getShaderManager().clear();
+    democore::getShaderManager().loadShaders(data + "shaders/");
 }
 
 }  // namespace scenetest
