@@ -1,5 +1,5 @@
 // The start-up settings window without a display: starting choices, the
-// "Always on Top" rule, the choosers, and "+", Enter, "-" and Escape.
+// "Always on Top" rule, the drop-down choosers, and "+", Enter, "-" and Escape.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "gui/ConfigWindow.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckbox.h"
+#include "gui/GUIDropDown.h"
 #include "platform/KeyCodes.h"
 #include "render/Font.h"
 #include "script/FileUtils.h"
@@ -42,6 +43,30 @@ protected:
     {
         return window.find<GUICheckbox>(name)->isChecked();
     }
+    GUIDropDown& chooser(const ConfigWindow& window, const std::string& name)
+    {
+        return *window.find<GUIDropDown>(name);
+    }
+    // Centre of the visible row of an open chooser's list.
+    void clickRow(ConfigWindow& window, const std::string& name, int row)
+    {
+        const GUIDropDown& list = chooser(window, name);
+        const int h = list.getHeight();
+        const float wheel = getGUIInput().wheel;  // no wheel turn in the click
+        for (bool down : {true, false}) {
+            frame(list.getX() + 5, list.getY() + h * (1 + row) + h / 2, down, false, wheel);
+            window.handleInput();
+        }
+    }
+    // A frame in which the key went down, handled by the window.
+    void key(ConfigWindow& window, int code)
+    {
+        keys.pressed = {code};
+        const GUIInput& input = getGUIInput();
+        frame(input.mouseX, input.mouseY, false, false, input.wheel);
+        window.handleInput();
+        keys.pressed.clear();
+    }
     ConfigDialog config;
 };
 
@@ -51,8 +76,10 @@ TEST_F(ConfigWindowTest, StartingChoicesFollowDeveloperModeAndTheCommandLine)
 {
     auto developer = open(true);
     EXPECT_EQ(developer->getModeIndex(), 2);  // the last 1280 x 768 mode
-    EXPECT_EQ(developer->find<GUIButton>("combo_mode")->getLabel(), "1280x768 32 bpp 75 hz");
-    EXPECT_EQ(developer->find<GUIButton>("combo_multisampling")->getLabel(), "8x multisample");
+    const GUIDropDown& modes = chooser(*developer, "combo_mode");
+    EXPECT_EQ(modes.getLines()[static_cast<size_t>(modes.getSelected())], "1280x768 32 bpp 75 hz");
+    const GUIDropDown& samples = chooser(*developer, "combo_multisampling");
+    EXPECT_EQ(samples.getLines()[static_cast<size_t>(samples.getSelected())], "8x multisample");
     EXPECT_FALSE(checked(*developer, "checkbox_fullscreen"));
     EXPECT_TRUE(checked(*developer, "checkbox_sound"));
     EXPECT_FALSE(checked(*developer, "checkbox_alwaysontop"));
@@ -77,7 +104,7 @@ TEST_F(ConfigWindowTest, StartingChoicesFollowDeveloperModeAndTheCommandLine)
     EXPECT_FALSE(checked(*preset, "checkbox_sound"));
 }
 
-TEST_F(ConfigWindowTest, FullscreenGreysOutAlwaysOnTopAndChoosersWrap)
+TEST_F(ConfigWindowTest, FullscreenGreysOutAlwaysOnTopAndAClickedLinePicks)
 {
     auto window = open(true);
     press(*window, "checkbox_fullscreen");
@@ -90,13 +117,18 @@ TEST_F(ConfigWindowTest, FullscreenGreysOutAlwaysOnTopAndChoosersWrap)
     EXPECT_TRUE(checked(*window, "checkbox_alwaysontop"));
 
     press(*window, "combo_mode");
-    EXPECT_EQ(window->getModeIndex(), 3);
-    press(*window, "combo_mode");
+    ASSERT_TRUE(chooser(*window, "combo_mode").isOpen());
+    clickRow(*window, "combo_mode", 0);  // four modes, all in view
+    EXPECT_FALSE(chooser(*window, "combo_mode").isOpen());
     EXPECT_EQ(window->getModeIndex(), 0);
     press(*window, "combo_multisampling");
-    EXPECT_EQ(window->getMultisamplingIndex(), 4);
-    press(*window, "combo_multisampling");
-    EXPECT_EQ(window->find<GUIButton>("combo_multisampling")->getLabel(), "no multisampling");
+    // Five lines in four rows: opened on 8x, the list shows 2x .. 16x.
+    EXPECT_EQ(chooser(*window, "combo_multisampling").getFirstVisible(), 1);
+    frame(10, 10, false, false, 120.0f);  // one notch away from the user
+    window->handleInput();
+    EXPECT_EQ(chooser(*window, "combo_multisampling").getFirstVisible(), 0);
+    clickRow(*window, "combo_multisampling", 0);
+    EXPECT_EQ(window->getMultisamplingIndex(), 0);
     EXPECT_FALSE(window->isFinished());
 
     press(*window, "button_ok");
@@ -111,6 +143,64 @@ TEST_F(ConfigWindowTest, FullscreenGreysOutAlwaysOnTopAndChoosersWrap)
     EXPECT_EQ(config.getSampleCount(), 0);
     EXPECT_TRUE(config.isAlwaysOnTop());
     EXPECT_TRUE(config.isSoundEnabled());
+}
+
+// An open list owns Enter and Escape: Enter picks the highlighted line and
+// Escape closes without a change; neither ends the window. A click outside
+// the list closes it unchanged too.
+TEST_F(ConfigWindowTest, OpenListKeysPickOrCloseWithoutEndingTheWindow)
+{
+    auto window = open(true);
+    press(*window, "combo_multisampling");
+    key(*window, vk::Down);
+    EXPECT_EQ(chooser(*window, "combo_multisampling").getHighlight(), 4);
+    key(*window, vk::Escape);
+    EXPECT_FALSE(chooser(*window, "combo_multisampling").isOpen());
+    EXPECT_EQ(window->getMultisamplingIndex(), 3);
+    EXPECT_FALSE(window->isFinished());
+
+    press(*window, "combo_multisampling");
+    key(*window, vk::Up);
+    key(*window, vk::Up);
+    key(*window, vk::Return);
+    EXPECT_EQ(window->getMultisamplingIndex(), 1);
+    EXPECT_FALSE(window->isFinished());
+
+    press(*window, "combo_mode");
+    click(window->windowWidth() - 3, window->windowHeight() - 3, [&] { window->handleInput(); });
+    EXPECT_FALSE(chooser(*window, "combo_mode").isOpen());
+    EXPECT_EQ(window->getModeIndex(), 2);
+    EXPECT_FALSE(window->isFinished());
+}
+
+// Thirty modes: the list shows four rows, the highlight drags the view
+// along, End reaches the last mode and the wheel cannot scroll past either end.
+TEST_F(ConfigWindowTest, ALongModeListScrolls)
+{
+    std::vector<DisplayMode> many;
+    for (int i = 0; i < 30; ++i)
+        many.push_back({1024 + 16 * i, 768, 32, 60});
+    config = ConfigDialog(1024, 768, many);
+    auto window = open(false);
+    press(*window, "combo_mode");
+    GUIDropDown& list = chooser(*window, "combo_mode");
+    EXPECT_EQ(list.visibleRows(), 4);
+    EXPECT_EQ(list.getFirstVisible(), 0);
+    for (int i = 0; i < 5; ++i)
+        key(*window, vk::Down);
+    EXPECT_EQ(list.getHighlight(), 5);
+    EXPECT_EQ(list.getFirstVisible(), 2);
+    key(*window, vk::End);
+    EXPECT_EQ(list.getFirstVisible(), 26);
+    frame(10, 10, false, false, -5.0f * 120.0f);  // towards the user: down
+    window->handleInput();
+    EXPECT_EQ(list.getFirstVisible(), 26);
+    frame(10, 10, false, false, 0.0f);  // five notches back up
+    window->handleInput();
+    EXPECT_EQ(list.getFirstVisible(), 21);
+    clickRow(*window, "combo_mode", 3);
+    EXPECT_EQ(window->getModeIndex(), 24);
+    EXPECT_EQ(window->makePreset().width, 1024 + 16 * 24);
 }
 
 TEST_F(ConfigWindowTest, EnterAcceptsEscapeAndMinusCancel)
@@ -164,13 +254,10 @@ TEST_F(ConfigWindowTest, LabelsFitTheirControlsInTheGUIFont)
         // Row steps leave the boxes apart.
         EXPECT_GT(window->findWidget("checkbox_sound")->getY(),
                   window->findWidget("checkbox_fullscreen")->getY() + rows(1) - 1);
-        for (int step = 0; step < 5; ++step) {
-            for (const char* name : {"combo_mode", "combo_multisampling"}) {
-                const GUIButton* chooser = window->find<GUIButton>(name);
-                EXPECT_LT(textWidth(chooser->getLabel()), chooser->getWidth()) << chooser->getLabel();
-            }
-            press(*window, "combo_mode");
-            press(*window, "combo_multisampling");
+        for (const char* name : {"combo_mode", "combo_multisampling"}) {
+            const GUIDropDown& list = chooser(*window, name);
+            for (const std::string& line : list.getLines())
+                EXPECT_LT(textWidth(line), list.getWidth()) << line;
         }
         EXPECT_GE(window->windowWidth(), window->pixelsX(80) + window->pixelsX(49));
     }

@@ -238,7 +238,7 @@ TEST(GUIPanels, HelpListsTheKeysAndSizesItself)
     guitest::GUIFixture fixture;
     HelpWindow help;
     help.fitToLines();
-    EXPECT_EQ(HelpWindow::lines().size(), 10u);
+    EXPECT_EQ(HelpWindow::lines().size(), 11u);
     EXPECT_EQ(HelpWindow::lines()[2], "F3 - reload resources");
     EXPECT_EQ(help.getWidth(), 170);
     EXPECT_EQ(help.getHeight(), static_cast<int>(10 * (lineHeight() + 1)) + 6);

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # A plain `vella` (no --no-dialog) first shows the settings window. Clicking
 # "+" starts the demo in a second window; clicking "-", or Escape, ends the
-# program with exit code 0 before any demo window or music is opened.
+# program with exit code 0 before any demo window or music is opened. The
+# multisampling chooser opens a list on click: the wheel scrolls it, Escape
+# closes it unchanged (the window stays), Up and Enter pick, and the demo
+# window is then made with the picked sample count.
+# VELLA_SHOTS=DIR keeps a screenshot of the open list there.
 # Usage: bash gui_config_window.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
 VELLA="$(realpath "$1")"
@@ -78,6 +82,41 @@ grep -q "starting demo now!" log.txt || fail "the demo did not start after '+'"
 [ "$(grep -c "     creating window [0-9]" log.txt)" = 2 ] || fail "no second (demo) window"
 DEMO=$(timeout 30 xdotool search --sync --name '^vella' 2>/dev/null | head -1 || true)
 [ -n "$DEMO" ] || fail "no demo window"
+xdotool key --window "$DEMO" Escape 2>/dev/null || xdotool key Escape
+expect_exit "Escape in the demo"
+
+# The multisampling chooser (13, 140 units, 108 wide) opened with a click.
+start
+click_units 67 145
+sleep 0.5
+if [ -n "${VELLA_SHOTS:-}" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$VELLA_SHOTS/dropdown_open.png"
+fi
+xdotool key --window "$WINDOW" Escape 2>/dev/null || xdotool key Escape
+sleep 0.5
+kill -0 "$APP" 2>/dev/null || fail "Escape in the open list ended the program"
+click_units 67 145
+sleep 0.5
+# One wheel notch up shows the list's first line; three lines up from
+# "8x multisample" is "no multisampling".
+xdotool click 4
+sleep 0.3
+for _ in 1 2 3; do
+    xdotool key --window "$WINDOW" Up 2>/dev/null || xdotool key Up
+    sleep 0.2
+done
+xdotool key --window "$WINDOW" Return 2>/dev/null || xdotool key Return
+sleep 0.5
+kill -0 "$APP" 2>/dev/null || fail "Enter in the open list ended the program"
+click_units 30 223
+for _ in $(seq 1 300); do
+    grep -q "starting demo now!" log.txt 2>/dev/null && break
+    kill -0 "$APP" 2>/dev/null || fail "vella ended after '+'"
+    sleep 0.2
+done
+grep "     creating window [0-9]" log.txt | tail -1 | grep -q "fsaa = 0$" || fail "the picked 'no multisampling' was not used"
+DEMO=$(timeout 30 xdotool search --sync --name '^vella' 2>/dev/null | head -1 || true)
 xdotool key --window "$DEMO" Escape 2>/dev/null || xdotool key Escape
 expect_exit "Escape in the demo"
 

@@ -101,6 +101,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
             options.poetry = true;
         } else if (arg == "--developer") {
             options.developer = true;
+        } else if (arg == "--watch") {
+            options.watch = 1;
+        } else if (arg == "--no-watch") {
+            options.watch = 0;
         } else if (arg == "--mode") {
             if (!hasValue)
                 return fail(needsValue("a mode WxH or WxH@HZ"));
@@ -196,6 +200,8 @@ std::string commandLineHelp()
            "                       of the demo\n"
            "  --developer          developer mode (live keys, Tab GUI), whatever the\n"
            "                       script's democonfig says\n"
+           "  --watch, --no-watch  reload data/ files when they are saved (default:\n"
+           "                       on in developer mode, off otherwise)\n"
            "  --data DIR           directory that holds data/ (default: the current\n"
            "                       directory if it has data/script.txt, else the\n"
            "                       executable's directory)\n"

@@ -27,6 +27,8 @@ struct CommandLineOptions {
     bool poetry = false;
     // --developer: developer mode on, whatever the script's democonfig says.
     bool developer = false;
+    // --watch 1, --no-watch 0, -1: watch data/ in developer mode only.
+    int watch = -1;
     // --data DIR: the directory holding data/; empty when not given.
     std::string dataDir;
     // --capture DIR --at T1,T2,...: frame capture on the virtual clock.

@@ -8,6 +8,8 @@
 
 namespace democore {
 
+class Font;
+
 class DebugMessages {
 public:
     // Appends the text unless an equal line is already listed; empty lines
@@ -24,6 +26,8 @@ public:
     const std::vector<std::string>& getMessages() const { return messages; }
 
 private:
+    void drawBacking(const Font& font);
+
     std::vector<std::string> messages;
 };
 

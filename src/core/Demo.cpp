@@ -33,7 +33,7 @@ Demo::Demo(int type, const std::string& path, const CommandLineOptions& options)
 {
     DemoSystem& system = getDemoSystem();
     logLine("initializing demo");
-    ScriptLoader().parseScript(resolvePathIgnoringCase(scriptPath), *this);
+    parseScriptFile();
 
     // The dialog's choices apply at start only; the command line presets them.
     ConfigDialog::setPreset(toConfigPreset(options));
@@ -170,7 +170,46 @@ void Demo::togglePause()
 
 void Demo::update()
 {
+    if (playing && hasLoop() && getDemoSystem().getTime() >= loopEnd)
+        wrapLoop();
     updateAt(getDemoSystem().getTime());
+}
+
+void Demo::wrapLoop()
+{
+    logLine("loop: back to " + std::to_string(loopStart) + " ms");
+    getDemoSystem().jumpTo(loopStart);
+    releaseScenes();
+    initScenes();
+}
+
+void Demo::setLoopStart(int ms)
+{
+    loopStart = ms < 0 ? 0 : ms;
+    if (loopEnd >= 0 && loopEnd <= loopStart) {
+        loopEnd = -1;
+        logLine("loop start at " + std::to_string(loopStart) + " ms, after the loop end: loop end dropped");
+        return;
+    }
+    logLine("loop start at " + std::to_string(loopStart) + " ms");
+}
+
+void Demo::setLoopEnd(int ms)
+{
+    if (ms <= loopStart) {
+        logLine("loop end at " + std::to_string(ms) + " ms ignored: not after the loop start " +
+                std::to_string(loopStart) + " ms");
+        return;
+    }
+    loopEnd = ms;
+    logLine("loop end at " + std::to_string(loopEnd) + " ms");
+}
+
+void Demo::clearLoop()
+{
+    loopStart = 0;
+    loopEnd = -1;
+    logLine("loop cleared");
 }
 
 void Demo::updateAt(int time)
@@ -216,23 +255,32 @@ std::vector<TimelineEntry*> Demo::getEntriesByStart() const
     return entries;
 }
 
+void Demo::parseScriptFile()
+{
+    ScriptLoader loader;
+    loader.parseScript(resolvePathIgnoringCase(scriptPath), *this);
+    scriptErrors = loader.getParseErrors();
+}
+
 void Demo::reload()
 {
     clearTimeline();
-    ScriptLoader().parseScript(resolvePathIgnoringCase(scriptPath), *this);
-    ShaderManager& shaders = getShaderManager();
-    shaders.clear();
-    shaders.loadShaders();
+    parseScriptFile();
+    // Shaders that no longer build keep the program in use.
+    getShaderManager().reloadShaders();
     initScenes();
 }
 
 void Demo::reloadResources()
 {
+    reloadScript();
+    getShaderManager().reloadShaders();
+}
+
+void Demo::reloadScript()
+{
     clearTimeline();
-    ScriptLoader().parseScript(resolvePathIgnoringCase(scriptPath), *this);
-    ShaderManager& shaders = getShaderManager();
-    shaders.clear();
-    shaders.loadShaders();
+    parseScriptFile();
     bindTimeline();
 }
 
@@ -273,6 +321,13 @@ void Demo::handleDeveloperKeys()
     }
     // S is handled once per press by the system's mute toggle; flipping the
     // sound flag here as well, every frame S is down, would undo that mute.
+
+    if (system.wasKeyPressed(vk::F6))
+        setLoopStart(system.getTime());
+    if (system.wasKeyPressed(vk::F7))
+        setLoopEnd(system.getTime());
+    if (system.wasKeyPressed(vk::F8))
+        clearLoop();
 
     // Time mark: Enter down remembers the time, Enter up logs the span.
     const bool enter = system.isKeyDown(vk::Return);

@@ -75,6 +75,22 @@ public:
     // F3: the script and the shaders read again as F1 does, the timeline bound
     // again, but no scene re-initialised, so running scenes keep their state.
     void reloadResources();
+    // The script alone read again the way F3 reads it (a save of the script).
+    void reloadScript();
+    // The parse errors of the last reading of the script, first ones first.
+    const std::vector<std::string>& getScriptErrors() const { return scriptErrors; }
+    // The script file to read (the full constructor sets it).
+    void setScriptPath(const std::string& path) { scriptPath = path; }
+
+    // Loop of a span (developer keys F6, F7, F8): once the demo time reaches
+    // the loop end, music and scenes go back to the loop start as J jumps.
+    // -1 marks an unset end. The start alone (no end) loops nothing.
+    void setLoopStart(int ms);
+    void setLoopEnd(int ms);
+    void clearLoop();
+    bool hasLoop() const { return loopEnd >= 0; }
+    int getLoopStart() const { return loopStart; }
+    int getLoopEnd() const { return loopEnd; }
 
     const std::string& getScriptPath() const { return scriptPath; }
 
@@ -84,6 +100,10 @@ public:
 private:
     // Points every timeline entry at the registered scene of its name.
     void bindTimeline();
+    // Reads the script file, keeping its parse errors.
+    void parseScriptFile();
+    // At or past the loop end: back to the loop start, scenes re-initialised.
+    void wrapLoop();
     int endTime = 0;
     std::map<std::string, std::unique_ptr<Scene>> scenes;
     std::vector<std::unique_ptr<TimelineEntry>> timeline;
@@ -99,6 +119,9 @@ private:
 
     // Enter time mark: demo time when Enter went down, -1 when up.
     int markStart = -1;
+    int loopStart = 0;
+    int loopEnd = -1;
+    std::vector<std::string> scriptErrors;
     // Reused every frame by draw.
     std::vector<TimelineEntry*> drawList;
 };

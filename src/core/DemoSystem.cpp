@@ -12,6 +12,7 @@
 
 #include "core/ClockSource.h"
 #include "core/DemoContext.h"
+#include "core/KeySource.h"
 #include "core/Log.h"
 #include "gui/GUIManager.h"
 #include "platform/ConfigDialog.h"
@@ -194,17 +195,34 @@ void DemoSystem::setPerspective()
 
 bool DemoSystem::isKeyHeld(int virtualKey) const
 {
+    if (keySource)
+        return keySource->isHeld(virtualKey);
     return platform->window && platform->window->isKeyHeld(virtualKey);
 }
 
 bool DemoSystem::wasKeyPressed(int virtualKey) const
 {
+    if (keySource)
+        return keySource->wasPressed(virtualKey);
     return platform->window && platform->window->wasKeyPressed(virtualKey);
 }
 
 bool DemoSystem::isKeyDown(int virtualKey) const
 {
+    if (keySource)
+        return keySource->isHeld(virtualKey);
     return platform->window && platform->window->exists() && GLWindow::isKeyDownNow(virtualKey);
+}
+
+bool DemoSystem::getSongSamples(const float*& samples, long long& frames, int& sampleRate) const
+{
+    const Song* song = platform->song.get();
+    if (!song || !song->isDecodeDone() || !song->decodedSamples())
+        return false;
+    samples = song->decodedSamples();
+    frames = song->getDecodedFrames();
+    sampleRate = song->getSampleRate();
+    return frames > 0;
 }
 
 GLWindow* DemoSystem::getWindow() const
@@ -255,9 +273,14 @@ void DemoSystem::seekBy(int ms)
 
 void DemoSystem::jumpToJumpTime()
 {
+    jumpTo(jumpTime);
+}
+
+void DemoSystem::jumpTo(int ms)
+{
     if (platform->song)
-        platform->song->setPosition(jumpTime < 0 ? 0 : jumpTime);
-    timer.seekTo(jumpTime);
+        platform->song->setPosition(ms < 0 ? 0 : ms);
+    timer.seekTo(ms);
 }
 
 void DemoSystem::toggleMute()

@@ -19,6 +19,7 @@ namespace democore {
 class ConfigDialog;
 class DemoContext;
 class GLWindow;
+class KeySource;
 
 class DemoSystem {
 public:
@@ -70,6 +71,13 @@ public:
     bool wasKeyPressed(int virtualKey) const;
     // The keyboard read directly (as of the last event pump), not the tables.
     bool isKeyDown(int virtualKey) const;
+    // Keys from this source instead of the window (held and down both read
+    // its isHeld); null goes back to the window.
+    void setKeySource(const KeySource* source) { keySource = source; }
+
+    // The song's decoded samples once decoding has finished: interleaved
+    // stereo frames at sampleRate. False while decoding or without a song.
+    bool getSongSamples(const float*& samples, long long& frames, int& sampleRate) const;
 
     // The window (null before init); the GUI reads the mouse from it.
     GLWindow* getWindow() const;
@@ -81,6 +89,8 @@ public:
     void setPaused(bool flag);
     void seekBy(int ms);
     void jumpToJumpTime();
+    // Song position and timer both set to ms.
+    void jumpTo(int ms);
     void toggleMute();
     void releaseSound();
     int getSongPosition() const;
@@ -151,6 +161,7 @@ private:
     bool musicAudible = true;
     bool glow = false;
     std::unique_ptr<Platform> platform;
+    const KeySource* keySource = nullptr;
     VirtualClock virtualClock;
     bool virtualClockOn = false;
     DemoTimer timer;

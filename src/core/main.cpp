@@ -21,6 +21,7 @@
 #include "core/Demo.h"
 #include "core/DemoSystem.h"
 #include "core/FrameCapture.h"
+#include "core/LiveEdit.h"
 #include "core/Log.h"
 #include "core/VideoRender.h"
 #include "gui/GUIInput.h"
@@ -168,6 +169,8 @@ int runProduction(const CommandLineOptions& options)
     textures.uploadTextures();
     getShaderManager().loadShaders();
     demo->initScenes();
+    LiveEdit liveEdit;
+    liveEdit.start(scenes, liveEditWanted(options.watch, system.isDeveloperMode(), options.capturing()));
 
     std::unique_ptr<VideoRender> render;
     if (options.rendering()) {
@@ -233,6 +236,7 @@ int runProduction(const CommandLineOptions& options)
             running = false;
 
         getDebugMessages().clear();
+        liveEdit.frame();
         system.handleKeys(*demo);
         demo->update();
         resetRenderStatistics();

@@ -7,6 +7,7 @@
 #include "gui/GUIButton.h"
 #include "gui/GUICheckbox.h"
 #include "gui/GUIDrawing.h"
+#include "gui/GUIDropDown.h"
 #include "gui/GUIInput.h"
 #include "platform/KeyCodes.h"
 
@@ -15,6 +16,9 @@ namespace demogui {
 namespace {
 
 constexpr int kMultisampleChoices = 5;
+// Lines an open chooser shows at once; longer lists scroll. The list stays
+// inside the small window.
+constexpr int kChooserRows = 4;
 
 // Labels of the four check boxes, in their order from the top.
 const char* const kCheckboxLabels[] = {"Fullscreen", "Sound", "Always on Top", "Neon lights"};
@@ -83,32 +87,58 @@ std::string ConfigWindow::modeText() const
     return democore::ConfigDialog::modeLabel(modes[static_cast<size_t>(modeIndex)]);
 }
 
-void ConfigWindow::refreshLabels()
+GUIDropDown* ConfigWindow::addChooser(const std::string& name, int px, int py, std::vector<std::string> lines,
+                                      int chosen)
 {
-    if (GUIButton* mode = find<GUIButton>("combo_mode"))
-        mode->setLabel(modeText());
-    if (GUIButton* samples = find<GUIButton>("combo_multisampling"))
-        samples->setLabel(democore::ConfigDialog::multisampleLabel(multisamplingIndex));
+    auto chooser = std::make_unique<GUIDropDown>(this, name, std::move(lines), chosen, kChooserRows);
+    chooser->setBounds(px, py, pixelsX(kChooserWidth), rows(1));
+    GUIDropDown* result = chooser.get();
+    widgets.push_back(std::move(chooser));
+    return result;
+}
+
+GUIDropDown* ConfigWindow::openChooser() const
+{
+    for (const char* name : {"combo_mode", "combo_multisampling"}) {
+        GUIDropDown* chooser = find<GUIDropDown>(name);
+        if (chooser && chooser->isOpen())
+            return chooser;
+    }
+    return nullptr;
 }
 
 void ConfigWindow::init()
 {
-    // The two choosers step through their lists, wrapping, one click at a time.
-    addButton("combo_mode", pixelsX(13), pixelsY(125), modeText(), pixelsX(108));
-    addButton("combo_multisampling", pixelsX(13), pixelsY(140), "", pixelsX(108));
+    std::vector<std::string> modeLines;
+    for (const democore::DisplayMode& mode : modes)
+        modeLines.push_back(democore::ConfigDialog::modeLabel(mode));
+    if (modeLines.empty())
+        modeLines.push_back(modeText());
+    std::vector<std::string> sampleLines;
+    for (int i = 0; i < kMultisampleChoices; ++i)
+        sampleLines.push_back(democore::ConfigDialog::multisampleLabel(i));
+    addChooser("combo_mode", pixelsX(13), pixelsY(125), modeLines, std::max(0, modeIndex));
+    addChooser("combo_multisampling", pixelsX(13), pixelsY(140), sampleLines, multisamplingIndex);
     addCheckbox("checkbox_fullscreen", pixelsX(13), pixelsY(162), kCheckboxLabels[0])->setChecked(startFullscreen);
     addCheckbox("checkbox_sound", pixelsX(13), pixelsY(172), kCheckboxLabels[1])->setChecked(startSound);
     addCheckbox("checkbox_alwaysontop", pixelsX(13), pixelsY(182), kCheckboxLabels[2])->setChecked(startOnTop);
     addCheckbox("checkbox_neon", pixelsX(13), pixelsY(192), kCheckboxLabels[3])->setChecked(startNeon);
     addButton("button_ok", pixelsX(6), pixelsY(216), "+", pixelsX(48));
     addButton("button_cancel", pixelsX(81), pixelsY(216), "-", pixelsX(48));
-    refreshLabels();
     handleInput();
 }
 
 bool ConfigWindow::handleInput()
 {
+    // An open list takes all input: its Enter and Escape are its own.
+    if (GUIDropDown* chooser = openChooser()) {
+        if (chooser->handleOpenInput())
+            takeChoice(*chooser);
+        return false;
+    }
     GUIWindow::handleInput();
+    if (openChooser())
+        return false;
     const GUICheckbox* fullscreen = find<GUICheckbox>("checkbox_fullscreen");
     if (GUIWidget* onTop = findWidget("checkbox_alwaysontop"))
         onTop->setEnabled(democore::ConfigDialog::alwaysOnTopSelectable(fullscreen && fullscreen->isChecked()));
@@ -121,16 +151,17 @@ bool ConfigWindow::handleInput()
     return false;
 }
 
+void ConfigWindow::takeChoice(const GUIDropDown& chooser)
+{
+    if (chooser.getName() == "combo_mode" && !modes.empty())
+        modeIndex = chooser.getSelected();
+    else if (chooser.getName() == "combo_multisampling")
+        multisamplingIndex = chooser.getSelected();
+}
+
 void ConfigWindow::onButton(const std::string& name)
 {
-    if (name == "combo_mode") {
-        if (!modes.empty())
-            modeIndex = (modeIndex + 1) % static_cast<int>(modes.size());
-        refreshLabels();
-    } else if (name == "combo_multisampling") {
-        multisamplingIndex = (multisamplingIndex + 1) % kMultisampleChoices;
-        refreshLabels();
-    } else if (name == "button_ok") {
+    if (name == "button_ok") {
         accepted = true;
         finished = true;
     } else if (name == "button_cancel") {
@@ -196,6 +227,8 @@ void ConfigWindow::draw()
     setColor(colors.windowOutline);
     drawRect(sideX, sideY, sideW, sideH);
     drawWidgets();
+    if (GUIDropDown* chooser = openChooser())
+        chooser->drawList();
 }
 
 }  // namespace demogui

@@ -12,6 +12,8 @@
 
 namespace demogui {
 
+class GUIDropDown;
+
 class ConfigWindow : public GUIWindow {
 public:
     // Dialog units of the layout become pixels with at least these factors.
@@ -54,10 +56,15 @@ public:
         sidePicture = side;
     }
 
+    // The chooser whose list is open, or null.
+    GUIDropDown* openChooser() const;
+
 private:
     std::string modeText() const;
-    void refreshLabels();
     void measureLayout();
+    GUIDropDown* addChooser(const std::string& name, int px, int py, std::vector<std::string> lines, int chosen);
+    // A line was picked in a chooser: it becomes the mode or multisampling choice.
+    void takeChoice(const GUIDropDown& chooser);
 
     std::vector<democore::DisplayMode> modes;
     int modeIndex = -1;

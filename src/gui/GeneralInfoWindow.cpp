@@ -28,9 +28,12 @@ std::vector<std::string> GeneralInfoWindow::lines() const
     fps << system.getFps();
     const democore::Demo* demo = manager ? manager->getDemo() : nullptr;
     const int endTime = demo ? demo->getEndTime() : 0;
+    const std::string loop = demo && demo->hasLoop() ? std::to_string(demo->getLoopStart()) + " - " +
+                                                           std::to_string(demo->getLoopEnd())
+                                                     : "off";
     return {"fps = " + fps.str(), "time = " + std::to_string(system.getTime()),
             "demo end = " + std::to_string(endTime), "jump time = " + std::to_string(system.getJumpTime()),
-            viewName(manager ? manager->getCurrentView() : 1)};
+            "loop = " + loop, viewName(manager ? manager->getCurrentView() : 1)};
 }
 
 void GeneralInfoWindow::draw()

@@ -12,7 +12,7 @@ const std::vector<std::string>& HelpWindow::lines()
     static const std::vector<std::string> text = {
         "F1 - reload script",   "F2 - reinit everything", "F3 - reload resources",      "",
         "J - go to jump time",  "S - toggle sound",       "",                           "Tab - toggle GUI",
-        "arrow keys - control time", "ctrl + number - switch view"};
+        "arrow keys - control time", "ctrl + number - switch view", "F6 F7 F8 - loop start, end, off"};
     return text;
 }
 

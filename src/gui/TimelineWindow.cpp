@@ -4,6 +4,7 @@
 #include "gui/TimelineWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Demo.h"
 #include "core/DemoSystem.h"
@@ -24,6 +25,12 @@ constexpr int kBarHeight = 50;
 const GUIColor kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const GUIColor kBlue{0.0f, 0.0f, 1.0f, 1.0f};
 const GUIColor kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+const GUIColor kWave{0.45f, 0.6f, 0.85f, 0.55f};
+const GUIColor kBeat{0.0f, 0.0f, 0.0f, 0.09f};
+const GUIColor kLoop{0.0f, 0.6f, 0.0f, 1.0f};
+const GUIColor kLoopSpan{0.0f, 0.8f, 0.0f, 0.12f};
+// Beats closer than this many pixels would only grey the strip.
+constexpr float kMinBeatSpacing = 3.0f;
 
 bool offScreen(int left, int right, int screenWidth)
 {
@@ -59,6 +66,68 @@ void TimelineWindow::drawRowLabel(float x, float row, const std::string& text)
     }
 }
 
+void TimelineWindow::drawWaveform(int now, int screenWidth)
+{
+    if (!waveform.isBuilt()) {
+        const float* samples = nullptr;
+        long long frames = 0;
+        int sampleRate = 0;
+        if (!democore::getDemoSystem().getSongSamples(samples, frames, sampleRate))
+            return;
+        waveform.build(samples, frames, 2, sampleRate, kMsPerPixel);
+    }
+    const float middle = static_cast<float>(y) + static_cast<float>(height) / 2.0f;
+    const float reach = static_cast<float>(height) / 2.0f - 20.0f;
+    setColor(kWave);
+    const int centre = screenWidth / 2;
+    for (int column = 0; column < screenWidth; ++column) {
+        const float peak = waveform.peakAt(now + (column - centre) * kMsPerPixel);
+        if (peak <= 0.0f)
+            continue;
+        const float px = static_cast<float>(column);
+        drawLine(px, middle - peak * reach, px, middle + peak * reach);
+    }
+}
+
+void TimelineWindow::drawBeatGrid(int now, int screenWidth)
+{
+    const float top = static_cast<float>(y) + 15.0f;
+    const float bottom = static_cast<float>(y + height);
+    const int first = now - screenWidth / 2 * kMsPerPixel;
+    const int last = now + screenWidth / 2 * kMsPerPixel;
+    setColor(kBeat);
+    for (const auto& [name, beat] : democore::getSyncManager().getBeats()) {
+        const float bpm = beat->getBpm();
+        if (!(bpm > 0.0f))
+            continue;
+        const double interval = 60000.0 / static_cast<double>(bpm);
+        if (interval / kMsPerPixel < kMinBeatSpacing)
+            continue;
+        for (long long k = std::max(0LL, static_cast<long long>(std::ceil(first / interval)));
+             k * interval <= last; ++k) {
+            const float px = static_cast<float>(timeToX(static_cast<int>(k * interval), now, screenWidth));
+            drawLine(px, top, px, bottom);
+        }
+    }
+}
+
+void TimelineWindow::drawLoop(int now, int screenWidth)
+{
+    if (!demo || !demo->hasLoop())
+        return;
+    const float top = static_cast<float>(y);
+    const float bottom = static_cast<float>(y + height);
+    const float start = static_cast<float>(timeToX(demo->getLoopStart(), now, screenWidth));
+    const float end = static_cast<float>(timeToX(demo->getLoopEnd(), now, screenWidth));
+    setColor(kLoopSpan);
+    fillRect(start, top, end - start, bottom - top);
+    setColor(kLoop);
+    drawLine(start, top, start, bottom);
+    drawLine(end, top, end, bottom);
+    drawText(start + 3.0f, top + 2.0f, "loop start", kLoop, kTextPlain);
+    drawText(end + 3.0f, top + 2.0f, "loop end", kLoop, kTextPlain);
+}
+
 void TimelineWindow::draw()
 {
     drawFrame();
@@ -69,6 +138,9 @@ void TimelineWindow::draw()
     const float bottom = static_cast<float>(y + height);
     const float centre = static_cast<float>(screenWidth / 2);
     const GUIColors& colors = getGUIColors();
+    drawWaveform(now, screenWidth);
+    drawBeatGrid(now, screenWidth);
+    drawLoop(now, screenWidth);
 
     setColor(kRed);
     drawLine(centre, top + 15.0f, centre, bottom);

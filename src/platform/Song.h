@@ -88,6 +88,9 @@ public:
     int getSampleRate() const { return sampleRate_; }
     int64_t getFrameCount() const { return totalFrames_.load(std::memory_order_acquire); }
     std::vector<float> getSamples();
+    // The decoded interleaved stereo frames themselves, without a copy: the
+    // first getDecodedFrames() are final. Null when nothing is loaded.
+    const float* decodedSamples() const { return samples_.get(); }
 
     // Frames decoded ahead of a play or seek position before it goes on (2 s).
     static constexpr int LeadSeconds = 2;

@@ -30,6 +30,16 @@ void MeshManager::loadMeshes(const std::string& directory) {
     }
 }
 
+bool MeshManager::reloadMesh(const std::string& directory, const std::string& name) {
+    std::unique_ptr<Mesh> mesh = loadObj(directory + name);
+    if (!mesh) {
+        logLine("mesh " + name + " could not be read again, keeping the old one");
+        return false;
+    }
+    m_meshes[name] = std::move(mesh);
+    return true;
+}
+
 Mesh* MeshManager::getMesh(const std::string& name) {
     auto found = m_meshes.find(name);
     if (found == m_meshes.end() || !found->second) {

@@ -26,6 +26,9 @@ public:
 
     // The mesh, or null with "Cannot find mesh <name>!" in the log.
     Mesh* getMesh(const std::string& name);
+    // Reads one OBJ file of the directory again; a file that no longer loads
+    // keeps the old mesh (logged).
+    bool reloadMesh(const std::string& directory, const std::string& name);
     // The material, or null with "Cannot find material <name>!" in the log.
     Material* getMaterial(const std::string& name);
     // The stored options, or null (no log line) when the script gave none.

@@ -1,7 +1,7 @@
 // Shader: one GLSL program made of a vertex and a fragment shader through the
-// ARB shader-object entry points. Compile and link results are not checked:
-// a broken shader stays usable, and the compilers' logs and any OpenGL error
-// are the only trace of the failure.
+// ARB shader-object entry points. Building reports whether both compiled and
+// the program linked, and keeps the compilers' logs; what to do with a
+// broken program is the manager's choice.
 
 #include "render/Shader.h"
 
@@ -17,26 +17,37 @@ namespace democore {
 namespace {
 
 // Logs a shader's or program's information log under the header when it is
-// not empty.
-void logInfo(GLuint handle, bool isProgram, const char* header)
+// not empty, and returns it.
+std::string logInfo(GLuint handle, bool isProgram, const char* header)
 {
     char buffer[4096];
     GLsizei length = 0;
     if (isProgram) {
         if (glIsProgram(handle) != GL_TRUE) {
-            return;
+            return {};
         }
         glGetProgramInfoLog(handle, sizeof(buffer), &length, buffer);
     } else {
         if (glIsShader(handle) != GL_TRUE) {
-            return;
+            return {};
         }
         glGetShaderInfoLog(handle, sizeof(buffer), &length, buffer);
     }
-    if (length > 0) {
-        logLine(header);
-        logLine(std::string(buffer, static_cast<size_t>(length)));
+    if (length <= 0) {
+        return {};
     }
+    std::string text(buffer, static_cast<size_t>(length));
+    logLine(header);
+    logLine(text);
+    return text;
+}
+
+// Compile or link status of a shader object or program.
+bool objectStatus(GLhandleARB object, GLenum which)
+{
+    GLint status = GL_FALSE;
+    glGetObjectParameterivARB(object, which, &status);
+    return status == GL_TRUE;
 }
 
 void compile(GLhandleARB shader, const std::string& source, const char* labelSource, const char* labelCompile)
@@ -51,7 +62,7 @@ void compile(GLhandleARB shader, const std::string& source, const char* labelSou
 
 }  // namespace
 
-void Shader::build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource)
+bool Shader::build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource)
 {
     name_ = name;
     used_ = false;
@@ -61,13 +72,15 @@ void Shader::build(const std::string& name, const std::string& vertexSource, con
     vertexShader_ = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
     compile(vertexShader_, vertexSource, "vertex2", "vertex3");
     system.checkGLError("vertex4");
-    logInfo(vertexShader_, false, "output from vertex shader:");
+    vertexLog_ = logInfo(vertexShader_, false, "output from vertex shader:");
+    const bool vertexCompiled = objectStatus(vertexShader_, GL_OBJECT_COMPILE_STATUS_ARB);
 
     system.checkGLError("fragment1");
     fragmentShader_ = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
     compile(fragmentShader_, fragmentSource, "fragment2", "fragment3");
     system.checkGLError("fragment4");
-    logInfo(fragmentShader_, false, "output from fragment shader:");
+    fragmentLog_ = logInfo(fragmentShader_, false, "output from fragment shader:");
+    const bool fragmentCompiled = objectStatus(fragmentShader_, GL_OBJECT_COMPILE_STATUS_ARB);
 
     system.checkGLError("program1");
     program_ = glCreateProgramObjectARB();
@@ -78,9 +91,13 @@ void Shader::build(const std::string& name, const std::string& vertexSource, con
     system.checkGLError("program4");
     glLinkProgramARB(program_);
     // Link errors would otherwise leave no trace at all.
-    logInfo(program_, true, "output from shader program:");
+    programLog_ = logInfo(program_, true, "output from shader program:");
+    const bool linked = objectStatus(program_, GL_OBJECT_LINK_STATUS_ARB);
     system.checkGLError("program5");
     bound_ = false;
+    vertexFailed_ = !vertexCompiled;
+    fragmentFailed_ = !fragmentCompiled;
+    return vertexCompiled && fragmentCompiled && linked;
 }
 
 void Shader::release()

@@ -15,9 +15,9 @@ public:
     Shader& operator=(const Shader&) = delete;
 
     // Compiles both sources and links the program, checking for OpenGL errors
-    // before every step and logging the compilers' information logs. A shader
-    // that fails to compile is kept all the same.
-    void build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
+    // before every step and logging the compilers' information logs. True
+    // when both compiled and the program linked.
+    bool build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
     // Deletes the OpenGL objects.
     void release();
 
@@ -52,6 +52,12 @@ public:
     bool isBound() const { return bound_; }
     bool isUsed() const { return used_; }
     unsigned int getProgram() const { return program_; }
+    // The information logs of the last build (empty when the step said nothing).
+    const std::string& getVertexLog() const { return vertexLog_; }
+    const std::string& getFragmentLog() const { return fragmentLog_; }
+    const std::string& getProgramLog() const { return programLog_; }
+    bool vertexFailed() const { return vertexFailed_; }
+    bool fragmentFailed() const { return fragmentFailed_; }
 
 private:
     friend class ShaderManager;
@@ -68,6 +74,11 @@ private:
     unsigned int vertexShader_ = 0;
     unsigned int fragmentShader_ = 0;
     unsigned int program_ = 0;
+    std::string vertexLog_;
+    std::string fragmentLog_;
+    std::string programLog_;
+    bool vertexFailed_ = false;
+    bool fragmentFailed_ = false;
 };
 
 }  // namespace democore

@@ -6,6 +6,7 @@
 
 #include <GL/glew.h>
 
+#include <cstdio>
 #include <iostream>
 #include <vector>
 
@@ -72,8 +73,22 @@ void ShaderManager::loadShaders(const std::string& directory)
         const bool fragmentRead = readShaderSource(directory + fragmentFiles[i], fragmentSource);
         if (vertexRead && fragmentRead) {
             auto shader = std::make_unique<Shader>();
-            shader->build(name, vertexSource, fragmentSource);
+            const bool built = shader->build(name, vertexSource, fragmentSource);
             auto existing = shaders_.find(name);
+            if (built) {
+                errors_.erase(name);
+            } else {
+                errors_[name] = describeFailure(*shader, vertexFile, fragmentFiles[i]);
+                for (const std::string& line : errors_[name]) {
+                    logLine("shader error: " + line);
+                }
+            }
+            if (!built && existing != shaders_.end()) {
+                // The program in use stays until the sources build again.
+                logLine("shader " + name + " failed to build, keeping the last good version");
+                shader->release();
+                continue;
+            }
             if (existing != shaders_.end()) {
                 if (current_ == existing->second.get()) {
                     current_ = nullptr;
@@ -109,13 +124,75 @@ void ShaderManager::unbindShader()
     glUseProgramObjectARB(0);
 }
 
+void ShaderManager::reloadShaders(const std::string& directory)
+{
+    if (current_ != nullptr) {
+        current_->bound_ = false;
+        current_ = nullptr;
+    }
+    loadShaders(directory);
+}
+
 void ShaderManager::clear()
 {
     for (auto& entry : shaders_) {
         entry.second->release();
     }
     shaders_.clear();
+    errors_.clear();
     current_ = nullptr;
+}
+
+std::vector<std::string> ShaderManager::describeCompileLog(const std::string& file, const std::string& log)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) {
+            end = log.size();
+        }
+        std::string line = log.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\0')) {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            continue;
+        }
+        // "0:12(5): error: ..." is string 0, line 12, column 5.
+        int source = 0;
+        int lineNumber = 0;
+        int column = 0;
+        int consumed = 0;
+        if (std::sscanf(line.c_str(), "%d:%d(%d): %n", &source, &lineNumber, &column, &consumed) == 3 &&
+            consumed > 0) {
+            lines.push_back(file + ":" + std::to_string(lineNumber) + ": " + line.substr(static_cast<size_t>(consumed)));
+        } else {
+            lines.push_back(file + ": " + line);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> ShaderManager::describeFailure(const Shader& shader, const std::string& vertexFile,
+                                                        const std::string& fragmentFile)
+{
+    std::vector<std::string> lines;
+    auto append = [&lines](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+    if (shader.vertexFailed()) {
+        append(describeCompileLog(vertexFile, shader.getVertexLog()));
+    }
+    if (shader.fragmentFailed()) {
+        append(describeCompileLog(fragmentFile, shader.getFragmentLog()));
+    }
+    if (!shader.vertexFailed() && !shader.fragmentFailed()) {
+        append(describeCompileLog(shader.getName() + " (link)", shader.getProgramLog()));
+    }
+    if (lines.empty()) {
+        lines.push_back(shader.getName() + ": failed to build");
+    }
+    return lines;
 }
 
 void ShaderManager::dumpUnusedShaders()

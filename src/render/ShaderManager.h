@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/Shader.h"
 
@@ -21,6 +22,19 @@ public:
     // after the vertex file without ".vs". When the counts differ nothing is
     // loaded.
     void loadShaders(const std::string& directory = "data/shaders/");
+
+    // Builds every pair again. A pair that no longer compiles or links keeps
+    // the program that was in use; its errors stay in getErrors() until the
+    // pair builds again.
+    void reloadShaders(const std::string& directory = "data/shaders/");
+
+    // Compiler and linker messages of the pairs that failed their last build,
+    // by shader name, as "file:line: message" lines.
+    const std::map<std::string, std::vector<std::string>>& getErrors() const { return errors_; }
+
+    // An information log as "file:line: message" lines (Mesa's "0:12(5): "
+    // prefix becomes "file:12: "); other lines get "file: " in front.
+    static std::vector<std::string> describeCompileLog(const std::string& file, const std::string& log);
 
     // The shader, or null after logging "Cannot find shader <name>!".
     Shader* getShader(const std::string& name);
@@ -46,8 +60,12 @@ public:
 private:
     friend class Shader;
 
+    static std::vector<std::string> describeFailure(const Shader& shader, const std::string& vertexFile,
+                                                    const std::string& fragmentFile);
+
     std::map<std::string, std::unique_ptr<Shader>> shaders_;
     Shader* current_ = nullptr;
+    std::map<std::string, std::vector<std::string>> errors_;
 };
 
 // The single shader manager, created on first use.

@@ -131,41 +131,7 @@ void TextureManager::uploadTextures()
         }
         const TextureParameters parameters = parameterEntry->second;
 
-        // A texture made by an earlier call whose buffer is gone stays as it
-        // is: uploading again would replace the picture with a blank one.
-        auto existing = textures_.find(name);
-        const bool alreadyUploaded = existing != textures_.end() && !image.hasPixels();
-        // A render target whose block was incomplete has no pixels, and a
-        // buffer of the wrong length would be read past its end.
-        const size_t expectedBytes = static_cast<size_t>(image.width > 0 ? image.width : 0) *
-                                     static_cast<size_t>(image.height > 0 ? image.height : 0) * 4;
-        const bool uploadable = image.hasPixels() && image.pixels.size() == expectedBytes;
-        if (parameters.upload && !alreadyUploaded && !uploadable) {
-            logLine("texture " + name + " has no pixels, not uploaded");
-        } else if (parameters.upload && !alreadyUploaded) {
-            if (existing != textures_.end() && existing->second.id != 0xFFFFFFFFu) {
-                glDeleteTextures(1, &existing->second.id);
-            }
-            Texture texture;
-            texture.parameters = parameters;
-            glGenTextures(1, &texture.id);
-            glBindTexture(GL_TEXTURE_2D, texture.id);
-            const unsigned char* pixels = image.pixels.data();
-            if (isSinglePathSize(image.width) && image.height == image.width && !parameters.mipmap) {
-                const GLint filter = parameters.filter ? GL_LINEAR : GL_NEAREST;
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                glTexImage2D(GL_TEXTURE_2D, 0, 4, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-            } else {
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-                gluBuild2DMipmaps(GL_TEXTURE_2D, 4, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-            }
-            textures_[name] = texture;
+        if (uploadImage(name, image, parameters)) {
             ++count;
             byteTotal += static_cast<long long>(image.width) * image.height * 4;
         }
@@ -177,6 +143,73 @@ void TextureManager::uploadTextures()
     }
     logLine("uploaded " + std::to_string(count) + " textures, total video memory usage: " +
             std::to_string(byteTotal / 1000) + "k");
+}
+
+bool TextureManager::uploadImage(const std::string& name, const Image& image, const TextureParameters& parameters)
+{
+    // A texture made by an earlier call whose buffer is gone stays as it
+    // is: uploading again would replace the picture with a blank one.
+    auto existing = textures_.find(name);
+    const bool alreadyUploaded = existing != textures_.end() && !image.hasPixels();
+    // A render target whose block was incomplete has no pixels, and a
+    // buffer of the wrong length would be read past its end.
+    const size_t expectedBytes = static_cast<size_t>(image.width > 0 ? image.width : 0) *
+                                 static_cast<size_t>(image.height > 0 ? image.height : 0) * 4;
+    const bool uploadable = image.hasPixels() && image.pixels.size() == expectedBytes;
+    if (parameters.upload && !alreadyUploaded && !uploadable) {
+        logLine("texture " + name + " has no pixels, not uploaded");
+    } else if (parameters.upload && !alreadyUploaded) {
+        if (existing != textures_.end() && existing->second.id != 0xFFFFFFFFu) {
+            glDeleteTextures(1, &existing->second.id);
+        }
+        Texture texture;
+        texture.parameters = parameters;
+        glGenTextures(1, &texture.id);
+        glBindTexture(GL_TEXTURE_2D, texture.id);
+        const unsigned char* pixels = image.pixels.data();
+        if (isSinglePathSize(image.width) && image.height == image.width && !parameters.mipmap) {
+            const GLint filter = parameters.filter ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, 4, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            gluBuild2DMipmaps(GL_TEXTURE_2D, 4, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        }
+        textures_[name] = texture;
+        return true;
+    }
+    return false;
+}
+
+bool TextureManager::reloadImage(const std::string& directory, const std::string& name)
+{
+    const bool jpeg = endsWith(name, "jpg");
+    std::optional<Image> image = jpeg ? loadImageRGB(directory + name) : loadImageRGBA(directory + name);
+    if (!image || !image->hasPixels()) {
+        logLine("picture " + name + " could not be read again, keeping the old one");
+        return false;
+    }
+    auto parameterEntry = parameters_.find(name);
+    const TextureParameters parameters =
+        parameterEntry == parameters_.end() ? TextureParameters() : parameterEntry->second;
+    images_[name] = std::move(*image);
+    Image& stored = images_[name];
+    glActiveTexture(GL_TEXTURE0);
+    const bool uploaded = uploadImage(name, stored, parameters);
+    if (!parameters.retain) {
+        stored.releasePixels();
+    }
+    // The unit's texture changed under it: the next bind sets it again.
+    for (std::string& bound : boundNames_) {
+        bound = kNoTexture;
+    }
+    return uploaded;
 }
 
 void TextureManager::bindTexture(const std::string& name, unsigned int unit)

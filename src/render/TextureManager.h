@@ -57,6 +57,10 @@ public:
     // buffers not marked retain.
     void uploadTextures();
 
+    // Decodes one picture of the directory again and replaces its pixels and
+    // texture; a file that cannot be read leaves the old picture (logged).
+    bool reloadImage(const std::string& directory, const std::string& name);
+
     // Binds the named texture to a unit (GL_TEXTURE0 + n, n in 0..7) and
     // enables 2D texturing there. Unknown names and bad units log one line
     // and change nothing.
@@ -83,6 +87,10 @@ public:
     FBOManager* getFBOManager() { return fboManager_.get(); }
 
 private:
+    // Uploads one picture under its name (replacing its texture); true when
+    // a texture was made.
+    bool uploadImage(const std::string& name, const Image& image, const TextureParameters& parameters);
+
     std::map<std::string, Image> images_;
     std::map<std::string, Texture> textures_;
     std::map<std::string, TextureParameters> parameters_;

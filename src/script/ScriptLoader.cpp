@@ -166,7 +166,9 @@ void ScriptLoader::skipBlock() {
 }
 
 void ScriptLoader::reportParseError(const std::string& message) {
-    logLine("!! parse error on line(" + std::to_string(m_lastLineNumber) + ") : " + message);
+    const std::string text = "parse error on line(" + std::to_string(m_lastLineNumber) + ") : " + message;
+    logLine("!! " + text);
+    m_errors.push_back(text);
 }
 
 // ---------------------------------------------------------------------------

@@ -49,6 +49,8 @@ public:
     void reportParseError(const std::string& message);
 
     const std::vector<ScriptLine>& getLines() const { return m_lines; }
+    // Every parse error reported so far, as "parse error on line(N) : message".
+    const std::vector<std::string>& getParseErrors() const { return m_errors; }
 
 private:
     enum class BlockEnd { Closed, Abandoned };
@@ -80,6 +82,7 @@ private:
     std::vector<ScriptLine> m_lines;
     size_t m_cursor = 0;
     int m_lastLineNumber = 0;
+    std::vector<std::string> m_errors;
     std::string m_namespace;
     // Pixels of the render targets accepted so far in this run.
     std::int64_t m_renderTargetPixels = 0;

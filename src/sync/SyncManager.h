@@ -33,6 +33,9 @@ public:
     TriggerList* getTriggers(const std::string& name);
     Event* getEvent(const std::string& name);
 
+    // All registered beats by name.
+    const std::map<std::string, std::unique_ptr<Beat>>& getBeats() const { return m_beats; }
+
     // All registered events and trigger lists, in name order.
     std::vector<Event*> getEvents() const;
     std::vector<TriggerList*> getTriggerLists() const;

@@ -219,3 +219,47 @@ TEST(ShaderManagerGL, ProductionShadersCompileWithoutMessages)
     EXPECT_FALSE(log.contains("output from")) << log.text();
     EXPECT_FALSE(log.contains("OpenGL error")) << log.text();
 }
+
+// A pair that stops compiling keeps the program in use; its errors name the
+// file and line until the pair builds again.
+TEST(ShaderManagerGL, ABrokenReloadKeepsTheLastGoodProgramAndItsErrorsNameFileAndLine)
+{
+    VELLA_REQUIRE_WINDOW();
+    TempDir dir;
+    dir.write("live.vs", kVertex);
+    dir.write("live.fs", fragmentUsing("a"));
+    ShaderManager& shaders = freshManager();
+    shaders.loadShaders(dir.dir());
+    Shader* good = shaders.getShader("live");
+    ASSERT_NE(good, nullptr);
+    const unsigned int program = good->getProgram();
+    EXPECT_TRUE(shaders.getErrors().empty());
+
+    dir.write("live.fs", "#version 110\nvoid main() {\n    gl_FragColor = vec4(1.0) +;\n}\n");
+    LogCapture log;
+    shaders.reloadShaders(dir.dir());
+    EXPECT_EQ(shaders.getShader("live"), good);
+    EXPECT_EQ(good->getProgram(), program);
+    ASSERT_EQ(shaders.getErrors().count("live"), 1u);
+    const std::string first = shaders.getErrors().at("live").front();
+    EXPECT_EQ(first.rfind("live.fs:3: error", 0), 0u) << first;
+    EXPECT_TRUE(log.contains("shader live failed to build, keeping the last good version"));
+    EXPECT_TRUE(log.contains("shader error: live.fs:3: error"));
+
+    dir.write("live.fs", fragmentUsing("b"));
+    shaders.reloadShaders(dir.dir());
+    EXPECT_TRUE(shaders.getErrors().empty());
+    ASSERT_NE(shaders.getShader("live"), nullptr);
+    EXPECT_NE(shaders.getShader("live")->getProgram(), 0u);
+    shaders.clear();
+}
+
+TEST(ShaderManager, CompileLogsBecomeFileAndLineMessages)
+{
+    const auto lines = ShaderManager::describeCompileLog(
+        "glow.fs", "0:12(5): error: syntax error, unexpected ';'\n\n0:14(1): warning: unused\nlinker says no\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "glow.fs:12: error: syntax error, unexpected ';'");
+    EXPECT_EQ(lines[1], "glow.fs:14: warning: unused");
+    EXPECT_EQ(lines[2], "glow.fs: linker says no");
+}

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Live editing as a whole program, in developer mode with the demo paused on
+# the credits (black text on white, drawn with the "font" shader):
+#  - saving font.fs (red ink) changes the picture with no key pressed;
+#  - saving a broken font.fs keeps the red picture, shows the compiler's
+#    message (file and line) at the top left and logs it; fixing the file
+#    removes the message again;
+#  - a loop set with F6 and F7 keeps the demo time inside its span for three
+#    rounds (the caption shows the time).
+# VELLA_SHOTS=DIR keeps the screenshots there.
+# Usage: bash live_edit.sh <path-to-vella> <source-dir>; needs a display.
+set -euo pipefail
+VELLA="$(realpath "$1")"
+SOURCE="$(realpath "$2")"
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "live_edit: needs a display (run under xvfb-run)" >&2
+    exit 1
+fi
+for tool in xdotool import compare convert; do
+    command -v "$tool" >/dev/null || { echo "live_edit: needs $tool" >&2; exit 1; }
+done
+
+WORK="$(mktemp -d)"
+SHOTS="${VELLA_SHOTS:-$WORK/shots}"
+mkdir -p "$SHOTS"
+APP=""
+cleanup() {
+    if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+    echo "live_edit: $*" >&2
+    grep -v "created a timeline entry" "$WORK/log.txt" | tail -40 >&2 2>/dev/null || true
+    exit 1
+}
+cp -r "$SOURCE/data" "$WORK/"
+cd "$WORK"
+FONT_FS="data/shaders/font.fs"
+cp "$FONT_FS" "$WORK/font.fs.orig"
+
+wait_for() {
+    for _ in $(seq 1 "$2"); do
+        grep -q "$1" log.txt 2>/dev/null && return 0
+        kill -0 "$APP" 2>/dev/null || fail "vella ended while waiting for '$1'"
+        sleep 0.1
+    done
+    fail "no log line '$1'"
+}
+# The window's pixels (it sits at the screen's top left).
+shot() {
+    import -window root -crop 1280x720+0+0 +repage "$SHOTS/$1.png"
+}
+# Number of pixels that differ between two shots inside a region WxH+X+Y.
+differing() {
+    convert "$SHOTS/$1.png" -crop "$3" +repage "$WORK/a.png"
+    convert "$SHOTS/$2.png" -crop "$3" +repage "$WORK/b.png"
+    compare -metric AE -fuzz 10% "$WORK/a.png" "$WORK/b.png" null: 2>&1 | cut -d' ' -f1 || true
+}
+# The top band where the debug lines are drawn, and the picture below it.
+TOP="1280x120+0+0"
+BELOW="1280x560+0+140"
+
+"$VELLA" --developer --no-dialog --windowed --mode 1280x720 --no-sound --data "$WORK" >/dev/null 2>&1 &
+APP=$!
+WINDOW=$(timeout 120 xdotool search --sync --name '^time = ' 2>/dev/null | head -1 || true)
+[ -n "$WINDOW" ] || fail "no window"
+wait_for "starting demo now!" 600
+grep -q "watching data/ for changes" log.txt || fail "developer mode does not watch data/"
+xdotool mousemove --window "$WINDOW" 640 360
+# Let the credits' lines fade in (from 6 s on), then pause: the picture
+# stands still.
+for _ in $(seq 1 300); do
+    TIME=$(xdotool getwindowname "$WINDOW" | sed -n 's/^time = \([0-9]*\).*/\1/p')
+    [ "${TIME:-0}" -ge 9500 ] && break
+    sleep 0.1
+done
+xdotool keydown space sleep 0.3 keyup space
+sleep 1
+shot before
+
+# 1. Red ink: the text turns red with no key pressed.
+sed 's/gl_FragColor = vec4(ink \* gl_Color.rgb, coverage \* alpha);/gl_FragColor = vec4(1.0, 0.0, 0.0, coverage * alpha);/' \
+    "$WORK/font.fs.orig" > "$WORK/font.fs.red"
+grep -q "vec4(1.0, 0.0, 0.0" "$WORK/font.fs.red" || fail "could not make the red shader"
+SAVED=$(date +%s%N)
+cp "$WORK/font.fs.red" "$FONT_FS"
+wait_for "reloading shaders after a change on disk: font.fs" 100
+RELOADED=$(( ($(date +%s%N) - SAVED) / 1000000 ))
+CHANGED=""
+for _ in $(seq 1 10); do
+    sleep 0.3
+    shot red
+    if [ "$(differing before red "$BELOW")" -gt 200 ]; then
+        CHANGED=yes
+        break
+    fi
+done
+[ -n "$CHANGED" ] || fail "the picture did not change after saving font.fs"
+echo "live_edit: reload logged ${RELOADED} ms after the save (load $(cut -d' ' -f1 /proc/loadavg))"
+[ "$(grep -c "reloading shaders after a change on disk: font.fs" log.txt)" = 1 ] || fail "not exactly one reload"
+# Red text: some pixels are clearly red.
+REDS=$(convert "$SHOTS/red.png" -fx 'r>0.6 && g<0.3 && b<0.3 ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:)
+[ "$REDS" -gt 50 ] || fail "no red text after the save ($REDS red pixels)"
+
+# 2. A broken shader: the red picture stays, the error shows and is logged.
+sed 's/coverage \* alpha);/coverage * alpha) +;/' "$WORK/font.fs.red" > "$WORK/font.fs.broken"
+cp "$WORK/font.fs.broken" "$FONT_FS"
+wait_for "shader error: font.fs:" 100
+sleep 1
+shot broken
+grep -q "shader font failed to build, keeping the last good version" log.txt || fail "no last-good line"
+[ "$(differing red broken "$BELOW")" -lt 50 ] || fail "the picture changed with the broken shader"
+[ "$(differing red broken "$TOP")" -gt 200 ] || fail "no error text on screen"
+
+# 3. Fixed again: the message goes away.
+cp "$WORK/font.fs.red" "$FONT_FS"
+for _ in $(seq 1 100); do
+    [ "$(grep -c "reloading shaders after a change on disk" log.txt)" -ge 3 ] && break
+    sleep 0.1
+done
+sleep 1
+shot fixed
+[ "$(differing red fixed "$TOP")" -lt 50 ] || fail "the error text stayed after the fix"
+
+# 4. Loop: resume, mark a span of about 1.5 s, watch three rounds.
+xdotool keydown space sleep 0.3 keyup space
+sleep 0.5
+xdotool keydown F6 sleep 0.2 keyup F6
+sleep 1.5
+xdotool keydown F7 sleep 0.2 keyup F7
+wait_for "loop end at" 50
+START=$(sed -n 's/.*loop start at \([0-9]*\) ms.*/\1/p' log.txt | tail -1)
+END=$(sed -n 's/.*loop end at \([0-9]*\) ms$/\1/p' log.txt | tail -1)
+[ -n "$START" ] && [ -n "$END" ] || fail "loop marks not logged"
+LOW=$START
+HIGH=$START
+for _ in $(seq 1 600); do
+    TIME=$(xdotool getwindowname "$WINDOW" | sed -n 's/^time = \([0-9]*\).*/\1/p')
+    if [ -n "$TIME" ]; then
+        # The caption is written before the frame's wrap: allow one slow frame.
+        [ "$TIME" -ge "$START" ] && [ "$TIME" -le $((END + 250)) ] ||
+            fail "time $TIME outside the loop [$START, $END]"
+        [ "$TIME" -gt "$HIGH" ] && HIGH=$TIME
+    fi
+    [ "$(grep -c "loop: back to $START ms" log.txt)" -ge 3 ] && break
+    sleep 0.05
+done
+[ "$(grep -c "loop: back to $START ms" log.txt)" -ge 3 ] || fail "fewer than three rounds"
+[ "$HIGH" -gt $((START + (END - START) / 2)) ] || fail "the time never got far into the loop"
+
+xdotool key Escape
+for _ in $(seq 1 100); do
+    kill -0 "$APP" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$APP" 2>/dev/null && fail "Escape did not end vella"
+APP=""
+echo "live_edit: ok"
