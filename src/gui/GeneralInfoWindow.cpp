@@ -2,6 +2,7 @@
 
 #include "gui/GeneralInfoWindow.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/Demo.h"
@@ -38,9 +39,11 @@ std::vector<std::string> GeneralInfoWindow::lines() const
 
 void GeneralInfoWindow::draw()
 {
+    const std::vector<std::string> shown = lines();
+    setHeight(std::max(height, static_cast<int>(static_cast<float>(shown.size()) * lineHeight()) + 4));
     drawFrame();
     float lineY = static_cast<float>(y + 2);
-    for (const std::string& line : lines()) {
+    for (const std::string& line : shown) {
         drawText(static_cast<float>(x + 4), lineY, line, kTextPlain);
         lineY += lineHeight();
     }

@@ -124,7 +124,8 @@ void TimelineWindow::drawLoop(int now, int screenWidth)
     setColor(kLoop);
     drawLine(start, top, start, bottom);
     drawLine(end, top, end, bottom);
-    drawText(start + 3.0f, top + 2.0f, "loop start", kLoop, kTextPlain);
+    // Labels outside the span, so a short loop keeps both readable.
+    drawText(start - 3.0f - textWidth("loop start"), top + 2.0f, "loop start", kLoop, kTextPlain);
     drawText(end + 3.0f, top + 2.0f, "loop end", kLoop, kTextPlain);
 }
 
