@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BuildVersion.h"
 #include "core/CommandLine.h"
 #include "core/DebugMessages.h"
 #include "core/Demo.h"
@@ -301,6 +302,10 @@ int main(int argc, char** argv)
     CommandLineOptions options = parsed.options;
     if (options.help) {
         std::cout << commandLineHelp();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << versionLine() << "\n";
         return 0;
     }
 
