@@ -39,7 +39,7 @@ tarball="$WORK/dist/vella-${version}-linux-x86_64.tar.gz"
 
 # Depends come from dpkg-shlibdeps, so the libraries the program links are there.
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libsdl2 libglew libsndfile1 libdevil libkissfft libc6; do
+for library in libsdl2 libglew libsndfile1 libpng libjpeg libkissfft libc6; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = "ffmpeg" ] || fail "Recommends is not ffmpeg"
