@@ -241,7 +241,7 @@ TEST(GUIPanels, HelpListsTheKeysAndSizesItself)
     EXPECT_EQ(HelpWindow::lines().size(), 11u);
     EXPECT_EQ(HelpWindow::lines()[2], "F3 - reload resources");
     EXPECT_EQ(help.getWidth(), 170);
-    EXPECT_EQ(help.getHeight(), static_cast<int>(10 * (lineHeight() + 1)) + 6);
+    EXPECT_EQ(help.getHeight(), static_cast<int>(11 * (lineHeight() + 1)) + 6);
     RenderStatisticsWindow statistics;
     EXPECT_EQ(statistics.lines().front().rfind("meshes drawn = ", 0), 0u);
 }

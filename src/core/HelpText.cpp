@@ -94,7 +94,8 @@ const std::vector<HelpSection>& helpSections()
              {"--neon", "", "switch the glow effect (\"Neon lights\") on"},
              {"--poetry", "", "run the poetry disk (data/poetry.txt) instead of the demo"},
              {"--developer", "", "developer mode (live keys, Tab GUI), whatever the script's democonfig says"},
-             {"--watch, --no-watch", "", "reload data/ files when they are saved (default: on in developer mode, off otherwise)"},
+             {"--watch", "", "reload data/ files as they are saved (the default in developer mode)"},
+             {"--no-watch", "", "do not watch data/ (the default outside developer mode)"},
              {"--data", "DIR",
               "directory that holds data/ (default: the current directory if it has data/script.txt, "
               "else the executable's directory, its parent or ../share/vella beside it)"},
