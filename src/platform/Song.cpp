@@ -6,7 +6,9 @@
 #include "platform/Song.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "core/Log.h"
@@ -100,10 +102,37 @@ void Song::play()
         appliedVolume_ = volume_.load();
         position_.setPaused(false, Sound::now());
         position_.reset(0, Sound::now());
+        // A real output holds about a buffer queued; the paced silent one
+        // holds nothing.
+        position_.setJitterFrames(sound->isPaced() ? 0 : sound->getBufferFrames());
         playing_ = true;
         sound->alignPacing();
     }
     sound->setSource(this);
+    if (!sound->isPaced()) {
+        waitUntilHeard();
+    }
+}
+
+// A sound server takes a while to ask for its first buffer; a clock started
+// meanwhile would run ahead of a position still at 0. The wait is bounded,
+// so a stuck output costs a second, not the show.
+void Song::waitUntilHeard()
+{
+    const double deadline = Sound::now() + MaxStartWaitSeconds;
+    for (;;) {
+        {
+            DeviceLock lock;
+            if (position_.isRunning()) {
+                return;
+            }
+        }
+        if (Sound::now() > deadline) {
+            logLine("the audio output has not started playing the song");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void Song::stop()

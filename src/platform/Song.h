@@ -42,8 +42,9 @@ public:
     bool isDecodeDone() const { return decoder_.isDone(); }
 
     // Plays from the start, unpaused, at the song's volume, as the sound
-    // system's source, once its first seconds are decoded. Without a sound
-    // system nothing plays.
+    // system's source, once its first seconds are decoded, and returns when
+    // a real output has taken the first frames (at most 1 s), so a clock
+    // started next starts with the music. Without a sound system nothing plays.
     void play();
     // Stops playing (fading out over a few ms) and rewinds; the song stays loaded.
     void stop();
@@ -93,6 +94,8 @@ public:
 
 private:
     int64_t currentFrame();  // caller holds the device lock
+    void waitUntilHeard();
+    static constexpr double MaxStartWaitSeconds = 1.0;
     void startPositionAt(int64_t frame);
 
     SongDecoder decoder_;
