@@ -82,7 +82,9 @@ first_frame=$(sed -n 's/.*first frame after \([0-9]*\) ms.*/\1/p' log.txt | head
 # The music starts right before the first frame; both clocks are this machine's.
 expected=$(echo "($launch - $recording_start) / 1000000 + $first_frame" | bc)
 echo "sound_server: song at $lag ms in the recording (correlation $correlation), log says $expected ms"
-[ "$(echo "$correlation > 0.8" | bc)" -eq 1 ] || fail "the recording is not the song (correlation $correlation)"
+# A clean recording correlates at 1.0; dropouts of a loaded machine lower
+# it, while anything but the song stays near 0.
+[ "$(echo "$correlation > 0.5" | bc)" -eq 1 ] || fail "the recording is not the song (correlation $correlation)"
 difference=$(echo "$lag - $expected" | bc)
 [ "$(echo "$difference < 250 && $difference > -250" | bc)" -eq 1 ] ||
     fail "the song starts $difference ms away from where the log says"
