@@ -88,7 +88,7 @@ public:
     std::vector<float> getSamples();
     // The decoded interleaved stereo frames themselves, without a copy: the
     // first getDecodedFrames() are final. Null when nothing is loaded.
-    const float* decodedSamples() const { return samples_.get(); }
+    const float* decodedSamples() const { return decoder_.samples(); }
 
     // Frames decoded ahead of a play or seek position before it goes on (2 s).
     static constexpr int LeadSeconds = 2;
