@@ -40,7 +40,7 @@ std::vector<std::string> GeneralInfoWindow::lines() const
 void GeneralInfoWindow::draw()
 {
     const std::vector<std::string> shown = lines();
-    setHeight(std::max(height, static_cast<int>(static_cast<float>(shown.size()) * lineHeight()) + 4));
+    setHeight(std::max(height, static_cast<int>(static_cast<float>(shown.size()) * lineHeight()) + 8));
     drawFrame();
     float lineY = static_cast<float>(y + 2);
     for (const std::string& line : shown) {
