@@ -219,7 +219,7 @@ public:
             post.beginCapture(0, true);
             demo.draw();
             post.endCapture();
-            post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+            post.glow(0, kNeonGlow);
         } else {
             demo.draw();
         }
@@ -247,7 +247,7 @@ public:
         PostProcessor& post = getPostProcessor();
         post.beginCapture(0, true);
         post.endCapture();
-        post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+        post.glow(0, kNeonGlow);
         system.swapBuffers();
         glFinish();
         return millisecondsSince(start);

@@ -249,7 +249,7 @@ int runProduction(const CommandLineOptions& options)
             post.beginCapture(0, true);
             demo->draw();
             post.endCapture();
-            post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true, replaceWindow);
+            post.glow(0, kNeonGlow, replaceWindow);
         } else {
             demo->draw();
         }

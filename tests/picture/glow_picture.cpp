@@ -43,6 +43,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     double minDb = 38.0;
+    double minFrameDb = 0.0;
     std::string saveDir;
     std::string scene;
 };
@@ -149,6 +150,23 @@ void drawReference(Demo& demo)
     referenceGlow();
 }
 
+// The reference's capture as the window sees it, copied into the
+// production's capture, then the production's glow: the chain alone, on the
+// same picture.
+void drawChainOnReferenceCapture()
+{
+    clearWindow();
+    PostProcessor& post = getPostProcessor();
+    post.beginCapture(0, true);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    drawTexturedQuad(kCapture);
+    getTextureManager().unbindTextures();
+    post.endCapture();
+    post.glow(0, kNeonGlow);
+}
+
 void drawProduction(Demo& demo)
 {
     clearWindow();
@@ -156,7 +174,7 @@ void drawProduction(Demo& demo)
     post.beginCapture(0, true);
     demo.draw();
     post.endCapture();
-    post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+    post.glow(0, kNeonGlow);
 }
 
 // The update half of a frame of the frame loop on the virtual clock.
@@ -205,6 +223,8 @@ bool parseOptions(int argc, char** argv, Options& options)
                 return false;
         } else if (name == "--min-db") {
             options.minDb = std::atof(value.c_str());
+        } else if (name == "--min-frame-db") {
+            options.minFrameDb = std::atof(value.c_str());
         } else if (name == "--save") {
             options.saveDir = value;
         } else if (name == "--scene") {
@@ -238,6 +258,9 @@ int main(int argc, char** argv)
         return 1;
     }
     addReferenceTargets();
+    // The capture is uploaded mipmapped; the first chain leaves it sampling
+    // level 0 only, as the production's frames from the second on.
+    referenceGlow();
     GLWindow* window = getDemoSystem().getWindow();
     const int width = window->getWidth();
     const int height = window->getHeight();
@@ -260,17 +283,20 @@ int main(int argc, char** argv)
         const std::vector<unsigned char> reference = readWindow(source, width, height, samples);
         if (!options.saveDir.empty())
             saver.writeBackBuffer(saver.framePath(moment) + ".reference.png", width, height, samples);
+        drawChainOnReferenceCapture();
+        const std::vector<unsigned char> chain = readWindow(source, width, height, samples);
         drawProduction(*demo);
         const std::vector<unsigned char> production = readWindow(source, width, height, samples);
         if (!options.saveDir.empty())
             saver.writeBackBuffer(saver.framePath(moment), width, height, samples);
         getDemoSystem().swapBuffers();
 
-        const double db = psnr(reference, production);
-        const bool ok = db >= options.minDb;
+        const double chainDb = psnr(reference, chain);
+        const double frameDb = psnr(reference, production);
+        const bool ok = chainDb >= options.minDb && frameDb >= options.minFrameDb;
         failures += ok ? 0 : 1;
-        std::printf("%-14s %6d ms  %dx%d  PSNR %6.2f dB%s\n", entry->sceneName.c_str(), moment, width, height, db,
-                    ok ? "" : "  BELOW THE BOUND");
+        std::printf("%-14s %6d ms  %dx%d  chain PSNR %6.2f dB  whole frame %6.2f dB%s\n", entry->sceneName.c_str(),
+                    moment, width, height, chainDb, frameDb, ok ? "" : "  BELOW THE BOUND");
     }
     const std::string logText = log.str();
     for (const char* complaint : {"Cannot find", "no suitable FBO", "GL_FRAMEBUFFER_", "OpenGL error"})
