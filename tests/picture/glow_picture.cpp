@@ -259,8 +259,12 @@ int main(int argc, char** argv)
     }
     addReferenceTargets();
     // The capture is uploaded mipmapped; the first chain leaves it sampling
-    // level 0 only, as the production's frames from the second on.
+    // level 0 only, as the production's frames from the second on. The
+    // production's chain is started the same way.
     referenceGlow();
+    getPostProcessor().beginCapture(0, true);
+    getPostProcessor().endCapture();
+    getPostProcessor().glow(0, kNeonGlow);
     GLWindow* window = getDemoSystem().getWindow();
     const int width = window->getWidth();
     const int height = window->getHeight();
