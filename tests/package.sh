@@ -5,7 +5,8 @@
 # dpkg-deb -x into a scratch root, and the unpacked tarball, each capture a
 # frame with no --data. The unpacked package starts in a directory it cannot
 # write (/proc), so its log goes to $XDG_STATE_HOME and its saves to
-# $XDG_DATA_HOME; the tarball starts in a writable one and keeps both local.
+# $XDG_DATA_HOME (F5 in developer mode is pressed to see it); the tarball
+# starts in a writable one and keeps both local.
 # Usage: bash package.sh <path-to-vella> <source-dir>; needs a display and a
 # Release build (exits 77, skipped, otherwise).
 set -euo pipefail
@@ -19,7 +20,9 @@ fi
 
 WORK="$(mktemp -d)"
 HOLDER=""
+APP=""
 cleanup() {
+    if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi
     if [ -n "$HOLDER" ]; then kill "$HOLDER" 2>/dev/null || true; fi
     rm -rf "$WORK"
 }
@@ -88,6 +91,32 @@ check_frame "$WORK/deb-shots/frame_3000.png" "the unpacked package"
 [ "$(grep -c "log is $WORK/state/vella/log.txt" "$WORK/deb.err")" -eq 1 ] ||
     fail "stderr does not say once where the log went: $(cat "$WORK/deb.err")"
 grep -q "saves go to $WORK/share/vella/" "$WORK/state/vella/log.txt" || fail "saves do not go to XDG_DATA_HOME"
+
+# Developer mode's F5 in the unpacked package saves to XDG_DATA_HOME, never under its /usr.
+wait_for_log() {
+    for _ in $(seq 1 "$2"); do
+        grep -q "$1" "$WORK/state/vella/log.txt" 2>/dev/null && return 0
+        kill -0 "$APP" 2>/dev/null || fail "vella ended while waiting for '$1'"
+        sleep 0.2
+    done
+    fail "no log line '$1'"
+}
+(cd /proc && exec env XDG_STATE_HOME="$WORK/state" XDG_DATA_HOME="$WORK/share" "$installed" --developer \
+    --no-dialog --windowed --mode 640x360 --no-sound) >/dev/null 2>&1 &
+APP=$!
+WINDOW=$(timeout 120 xdotool search --sync --name '^time = ' 2>/dev/null | head -1 || true)
+[ -n "$WINDOW" ] || fail "the unpacked package opened no developer window"
+wait_for_log "starting demo now!" 600
+xdotool mousemove --window "$WINDOW" 320 180
+sleep 0.5
+xdotool keydown F5 sleep 0.4 keyup F5
+wait_for_log "saved parameters to $WORK/share/vella/script_saved.txt" 100
+[ -s "$WORK/share/vella/script_saved.txt" ] || fail "F5 wrote no script_saved.txt"
+xdotool key Escape
+for _ in $(seq 1 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.2; done
+kill "$APP" 2>/dev/null || true
+APP=""
+[ -z "$(find "$ROOT" -name script_saved.txt)" ] || fail "F5 wrote into the unpacked package"
 
 mkdir -p "$WORK/tar" "$WORK/elsewhere"
 tar -xzf "$tarball" -C "$WORK/tar"

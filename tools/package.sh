@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds vella in Release (reusing build/ or $VELLA_BUILD_DIR) and writes the
+# Installs what the build needs (tools/setup.sh), builds vella in Release
+# (reusing build/ or $VELLA_BUILD_DIR) and writes the
 # Debian package dist/vella_<version>_amd64.deb and the tarball
 # dist/vella-<version>-linux-x86_64.tar.gz (into $VELLA_DIST_DIR if set).
 # The tarball is flat: the program, data/, README.md, the release text
@@ -11,6 +12,7 @@ SOURCE="$PWD"
 BUILD_DIR="$(realpath -m "${VELLA_BUILD_DIR:-build}")"
 DIST_DIR="$(realpath -m "${VELLA_DIST_DIR:-dist}")"
 
+bash tools/setup.sh
 VELLA_BUILD_DIR="$BUILD_DIR" bash tools/build.sh
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD_DIR/CMakeCache.txt")"
 mkdir -p "$DIST_DIR"
