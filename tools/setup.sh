@@ -10,6 +10,7 @@ PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick ffmpeg vorbis-tools sox
     fonts-dejavu-core mesa-utils libgl1-mesa-dri
+    dpkg-dev file lintian
     pulseaudio pulseaudio-utils
 )
 
