@@ -71,6 +71,6 @@ echo "demo clock: $demo"
 chain_median=$(echo "$chain" | sed -n 's/.*median_ms=\([-0-9.]*\).*/\1/p')
 demo_median=$(echo "$demo" | sed -n 's/.*median_ms=\([-0-9.]*\).*/\1/p')
 if [ -n "$chain_median" ] && [ -n "$demo_median" ]; then
-    echo "vella beyond the chain: $(echo "$demo_median - $chain_median" | bc) ms"
+    echo "vella beyond the chain: $(awk -v d="$demo_median" -v c="$chain_median" 'BEGIN { printf "%.1f", d - c }') ms"
 fi
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
