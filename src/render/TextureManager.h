@@ -89,7 +89,7 @@ public:
 private:
     // Uploads one picture under its name (replacing its texture); true when
     // a texture was made.
-    bool uploadImage(const std::string& name, const Image& image, const TextureParameters& parameters);
+    bool uploadImage(const std::string& name, Image& image, const TextureParameters& parameters);
 
     std::map<std::string, Image> images_;
     std::map<std::string, Texture> textures_;
