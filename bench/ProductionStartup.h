@@ -9,7 +9,7 @@
 
 #include "core/CommandLine.h"
 #include "core/Demo.h"
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "math/Random.h"
 #include "render/FontManager.h"
 #include "render/MeshManager.h"

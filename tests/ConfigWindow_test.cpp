@@ -9,7 +9,7 @@
 #include "gui/GUICheckbox.h"
 #include "platform/KeyCodes.h"
 #include "render/Font.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 using namespace demogui;
 using democore::ConfigDialog;

@@ -2,14 +2,14 @@
 // framebuffer when multisampled), rows flipped to top-first, saved by DevIL.
 
 #include "core/FrameCapture.h"
-#include "core/VirtualClock.h"
+#include "render/VirtualClock.h"
 
 #include <GL/glew.h>
 #include <IL/il.h>
 
 #include <cstring>
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace democore {
 

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "core/Demo.h"
-#include "core/DemoSystem.h"
+#include "sync/TimelineView.h"
+#include "render/DemoSystem.h"
 #include "gui/GUIDrawing.h"
 #include "gui/GUIManager.h"
 
@@ -26,7 +26,7 @@ std::vector<std::string> GeneralInfoWindow::lines() const
     const democore::DemoSystem& system = democore::getDemoSystem();
     std::ostringstream fps;
     fps << system.getFps();
-    const democore::Demo* demo = manager ? manager->getDemo() : nullptr;
+    const democore::TimelineView* demo = manager ? manager->getDemo() : nullptr;
     const int endTime = demo ? demo->getEndTime() : 0;
     return {"fps = " + fps.str(), "time = " + std::to_string(system.getTime()),
             "demo end = " + std::to_string(endTime), "jump time = " + std::to_string(system.getJumpTime()),

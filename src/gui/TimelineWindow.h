@@ -10,7 +10,7 @@
 #include "gui/GUIWindow.h"
 
 namespace democore {
-class Demo;
+class TimelineView;
 }
 
 namespace demogui {
@@ -19,7 +19,7 @@ class TimelineWindow : public GUIWindow {
 public:
     void init() override {}
     void draw() override;
-    void setDemo(democore::Demo* shown) { demo = shown; }
+    void setDemo(democore::TimelineView* shown) { demo = shown; }
 
     // Screen x of a time on the axis.
     static int timeToX(int time, int now, int screenWidth);
@@ -34,7 +34,7 @@ private:
     void drawRowLabel(float x, float row, const std::string& text);
     void clearRowLabels();
 
-    democore::Demo* demo = nullptr;
+    democore::TimelineView* demo = nullptr;
     // Horizontal spans of the labels drawn on each text line of the current row.
     std::vector<std::pair<float, float>> labelSpans[kLabelLines];
 };

@@ -19,9 +19,9 @@
 #include <thread>
 #include <utility>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "platform/Sound.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "core/Log.h"
-#include "script/FileUtils.h"
+#include "base/Log.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

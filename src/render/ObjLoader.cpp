@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "render/Mesh.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

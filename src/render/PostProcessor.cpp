@@ -9,7 +9,7 @@
 
 #include <GL/glew.h>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"
 #include "render/FBOManager.h"
 #include "render/Image.h"

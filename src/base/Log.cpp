@@ -6,7 +6,7 @@
 // renaming at exit would lose the log exactly when it is needed: after a
 // crash.)
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 #include <cerrno>
 #include <iomanip>
