@@ -109,3 +109,20 @@ TEST_F(FileUtilsTest, LowercasedNamesStillOpenTheRealFile)
     const std::string missing = (root / "data" / "nothing.png").string();
     EXPECT_EQ(resolvePathIgnoringCase(missing), missing);
 }
+
+TEST(FileUtils, XdgDirectoriesFollowTheVariableThenHome)
+{
+    const char* const savedHome = std::getenv("HOME");
+    const std::string home = savedHome ? savedHome : "";
+    setenv("HOME", "/home/ada", 1);
+    setenv("XDG_STATE_HOME", "/var/state", 1);
+    EXPECT_EQ(xdgAppDirectory("XDG_STATE_HOME", ".local/state"), "/var/state/vella");
+    setenv("XDG_STATE_HOME", "relative/state", 1);  // not absolute: ignored, as the XDG rule says
+    EXPECT_EQ(xdgAppDirectory("XDG_STATE_HOME", ".local/state"), "/home/ada/.local/state/vella");
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(xdgAppDirectory("XDG_STATE_HOME", ".local/state"), "/home/ada/.local/state/vella");
+    unsetenv("HOME");
+    EXPECT_EQ(xdgAppDirectory("XDG_STATE_HOME", ".local/state"), "");
+    if (savedHome)
+        setenv("HOME", home.c_str(), 1);
+}

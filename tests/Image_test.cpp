@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -86,4 +88,108 @@ TEST(Image, UndecodableOrMissingFilesLogAndGiveNothing)
     std::string bytes;
     ASSERT_TRUE(readFileBytes(kDir + "alpha.png", bytes));
     EXPECT_TRUE(decodeImageRGBA(bytes, "alpha.png"));
+}
+
+namespace {
+
+// FNV-1a over the size (little-endian) and the pixels.
+uint64_t pixelDigest(const Image& image)
+{
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    };
+    for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(image.width >> shift));
+    for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(image.height >> shift));
+    for (unsigned char byte : image.pixels) mix(byte);
+    return hash;
+}
+
+}  // namespace
+
+// Every shipped picture, and one of each PNG and JPEG kind, decodes to the
+// pixels the previous image library gave (digests taken with it); JPEGs as
+// the texture manager loads them (RGB), PNGs with alpha. The one exception is
+// CMYK, whose black channel that library dropped: its digest is of the
+// colours ImageMagick also gives (the orange-to-teal gradient it was made of).
+TEST(Image, DecodesToTheSamePixelsAsBefore)
+{
+    struct Case {
+        const char* path;
+        int width;
+        int height;
+        uint64_t digest;
+    };
+    const std::string source = std::string(VELLA_SOURCE_DIR) + "/";
+    const std::string formats = kDir + "formats/";
+    const Case cases[] = {
+        {"data/graphics/tailue.png", 2048, 512, 0xd48ff203255b9f76ull},
+        {"data/graphics/testi_0.png", 512, 256, 0xd7bba21c4d4b9ee1ull},
+        {"data/graphics/dialog/config_side.png", 70, 71, 0x66f4887e4087c0d6ull},
+        {"data/graphics/dialog/config_top.png", 182, 175, 0xb3eeda66722eab97ull},
+        {"tests/data/render/alpha.png", 2, 2, 0x2ea86b0f4ae37fa7ull},
+        {"tests/data/render/photo.jpg", 8, 8, 0x760a4664e97315e3ull},
+        {"tests/data/render/formats/palette.png", 6, 5, 0xec8077ca03d05b8cull},
+        {"tests/data/render/formats/gray.png", 6, 5, 0x56fc98a32f2e9280ull},
+        {"tests/data/render/formats/rgb16.png", 6, 5, 0xb05eb14c599e7e20ull},
+        {"tests/data/render/formats/interlaced.png", 16, 12, 0xb92350e50323c3a2ull},
+        {"tests/data/render/formats/gray.jpg", 16, 16, 0xcb8458c8574bc103ull},
+        {"tests/data/render/formats/cmyk.jpg", 16, 16, 0xf063c878a2955663ull},
+        {"tests/data/render/formats/progressive.jpg", 16, 16, 0x73cdc0427a594943ull},
+    };
+    for (const Case& c : cases) {
+        const std::string path = source + c.path;
+        const bool jpeg = path.substr(path.size() - 3) == "jpg";
+        const std::optional<Image> image = jpeg ? loadImageRGB(path) : loadImageRGBA(path);
+        ASSERT_TRUE(image) << c.path;
+        EXPECT_EQ(image->width, c.width) << c.path;
+        EXPECT_EQ(image->height, c.height) << c.path;
+        EXPECT_EQ(pixelDigest(*image), c.digest) << c.path;
+    }
+}
+
+// Anything but a whole PNG or JPEG within the size limits is one log line
+// and no picture; the decoders stay usable afterwards.
+TEST(Image, BrokenOrOversizedFilesGiveOneLineEach)
+{
+    std::string png;
+    std::string jpeg;
+    std::string huge;
+    std::string budget;
+    ASSERT_TRUE(readFileBytes(kDir + "alpha.png", png));
+    ASSERT_TRUE(readFileBytes(kDir + "photo.jpg", jpeg));
+    ASSERT_TRUE(readFileBytes(kDir + "formats/huge.png", huge));
+    ASSERT_TRUE(readFileBytes(kDir + "formats/budget.png", budget));
+    const std::pair<const char*, std::string> cases[] = {
+        {"gif.png", "GIF89a\x01\x00\x01\x00\x80\x00\x00"},
+        {"bmp.png", std::string("BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14)},
+        {"signature-only.png", png.substr(0, 8)},
+        {"truncated.png", png.substr(0, png.size() / 2)},
+        {"no-end.png", png.substr(0, png.size() - 12)},
+        {"truncated.jpg", jpeg.substr(0, jpeg.size() / 2)},
+        {"header-only.jpg", jpeg.substr(0, 20)},
+        {"huge.png", huge},
+        {"budget.png", budget},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream log;
+        redirectLog(&log);
+        EXPECT_FALSE(decodeImageRGBA(c.second, c.first)) << c.first;
+        redirectLog(nullptr);
+        const std::string text = log.str();
+        EXPECT_EQ(text.find("loading image " + std::string(c.first) + " failed!"), 24u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+    EXPECT_TRUE(decodeImageRGBA(png, "alpha.png"));
+    EXPECT_TRUE(decodeImageRGB(jpeg, "photo.jpg"));
+}
+
+TEST(Image, SizeLimits)
+{
+    EXPECT_TRUE(isImageSizeAllowed(16384, 4096));  // exactly 256 MiB
+    EXPECT_FALSE(isImageSizeAllowed(16384, 4097));
+    EXPECT_FALSE(isImageSizeAllowed(16385, 1));
+    EXPECT_FALSE(isImageSizeAllowed(1, 100000));
+    EXPECT_FALSE(isImageSizeAllowed(0, 5));
 }

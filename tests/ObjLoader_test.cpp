@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "base/Log.h"
 #include "render/Mesh.h"
 #include "render/MeshManager.h"
+#include "base/FileUtils.h"
 
 namespace fs = std::filesystem;
 using namespace democore;
@@ -67,16 +69,40 @@ TEST_F(ObjTest, CornerFormsGiveTheDesignedIndices)
     EXPECT_NE(log.str().find("  mesh contains 12 vertices and 4 triangles"), std::string::npos);
 }
 
-TEST_F(ObjTest, PolygonUsesOnlyItsFirstThreeCorners)
+TEST_F(ObjTest, PolygonIsFannedFromItsFirstCorner)
 {
     auto mesh = parse("f 1 2 3 4\n");
-    ASSERT_EQ(mesh->triangles.size(), 1u);
-    ASSERT_EQ(mesh->vertices.size(), 3u);
-    // Corners 1, 2, 3 of the square: (0,0), (1,0), (1,1) before fitting; the
-    // second minus the first stays along +x after scaling and centring.
-    const Vector3 edge = mesh->vertices[1].position - mesh->vertices[0].position;
-    EXPECT_GT(edge.x, 0.0f);
-    EXPECT_FLOAT_EQ(edge.y, 0.0f);
+    ASSERT_EQ(mesh->triangles.size(), 2u);
+    ASSERT_EQ(mesh->vertices.size(), 6u);
+    // Triangles (1, 2, 3) and (1, 3, 4) of the square: both start at corner 1,
+    // the second ends at corner 4, opposite corner 2 across the diagonal.
+    EXPECT_EQ(mesh->vertices[0].position, mesh->vertices[3].position);
+    EXPECT_EQ(mesh->vertices[2].position, mesh->vertices[4].position);
+    const Vector3 diagonal = mesh->vertices[2].position - mesh->vertices[0].position;
+    const Vector3 toSecond = mesh->vertices[1].position - mesh->vertices[0].position;
+    const Vector3 toFourth = mesh->vertices[5].position - mesh->vertices[0].position;
+    EXPECT_LT(diagonal.cross(toSecond).z * diagonal.cross(toFourth).z, 0.0f);
+}
+
+// Quads, a pentagon and a triangle written with negative indices, the
+// statements exporters add, and all corner forms.
+TEST_F(ObjTest, ExportedFileWithPolygonsAndNegativeIndices)
+{
+    std::string text;
+    ASSERT_TRUE(readFileBytes(std::string(VELLA_TEST_DATA) + "/render/polygons.obj", text));
+    auto mesh = parseObj("polygons.obj", text);
+    // Two quads (2 + 2), a pentagon (3) and a triangle (1).
+    EXPECT_EQ(mesh->triangles.size(), 8u);
+    EXPECT_EQ(mesh->vertices.size(), 24u);
+    ASSERT_EQ(mesh->sourceFaces.size(), 4u);
+    EXPECT_EQ(mesh->sourceFaces[1].positions, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(mesh->sourceFaces[1].normals, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(mesh->sourceFaces[3].positions, (std::vector<int>{5, 6, 7}));
+    EXPECT_TRUE(mesh->hasTexCoords);
+    // Only the parse and the summary: no line for the passed-over statements.
+    const std::string logged = log.str();
+    EXPECT_EQ(logged.find("skipped"), std::string::npos);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 2) << logged;
 }
 
 TEST_F(ObjTest, HomogeneousPositionIsDividedByW)
@@ -112,11 +138,14 @@ TEST_F(ObjTest, FacesWithIndicesOutsideTheListsAreSkipped)
     const Case cases[] = {
         {"f 1 2 3", true},
         {"f 0 2 3", false},        // positions are 1-based
-        {"f -1 2 3", false},       // relative indices are not supported
+        {"f -1 -2 -3", true},      // the last three positions
+        {"f -5 2 3", false},       // reaches back before the first position
         {"f 1 2 5", false},        // only four positions
         {"f 1/3 2/1 3/1", false},  // only two texture coordinates
         {"f 1//4 2//1 3//1", false},
-        {"f 1/1/-2 2/1/1 3/1/1", false},
+        {"f 1/1/-2 2/1/1 3/1/1", true},
+        {"f 1/-3 2/1 3/1", false},
+        {"f 1 2 3 9", false},      // a fourth corner counts as much as the first three
         {"f 99999999999 2 3", false},  // does not fit an int
         {"f 1 2", false},              // fewer than three corners
         {"f x y z", false},

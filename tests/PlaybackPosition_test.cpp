@@ -94,3 +94,33 @@ TEST(PlaybackPosition, PacedCallbacksKeepAConstantLagOfOneBuffer)
 }
 
 }  // namespace
+
+namespace {
+
+// A real output plays on from its queue when a callback comes late: the
+// position keeps running on the clock through callback jitter of up to the
+// allowance, and snaps to the callbacks only beyond it (a real underrun).
+TEST(PlaybackPosition, CallbackJitterWithinTheAllowanceDoesNotStallThePosition)
+{
+    PlaybackPosition position(Rate);
+    position.setJitterFrames(100);
+    position.reset(0, 10.0);
+    position.onCallback(0, 100, 100, true, 10.0);
+    // The next callback is 60 ms late: the position runs on meanwhile.
+    EXPECT_EQ(130, position.framesAt(10.13));
+    EXPECT_EQ(160, position.framesAt(10.16));
+    position.onCallback(100, 100, 100, true, 10.16);
+    EXPECT_EQ(170, position.framesAt(10.17));
+    // Early callbacks (catching up) keep it running too.
+    position.onCallback(200, 100, 100, true, 10.17);
+    position.onCallback(300, 100, 100, true, 10.18);
+    EXPECT_EQ(250, position.framesAt(10.25));
+    // A stall of 300 ms is more than the queue held: the position stops at
+    // what the device got plus the allowance, and the next callback sets it.
+    EXPECT_EQ(500, position.framesAt(10.6));
+    position.onCallback(400, 100, 100, true, 10.7);
+    EXPECT_EQ(500, position.framesAt(10.7));  // never backwards
+    EXPECT_EQ(510, position.framesAt(10.81));
+}
+
+}  // namespace

@@ -234,3 +234,23 @@ TEST_F(SplineFiles, RegistryLookups)
     manager.removeSpline("ramp");
     EXPECT_EQ(manager.getSpline("ramp"), nullptr);
 }
+
+TEST_F(SplineFiles, UserCopiesAreSavedApartAndReadFirst)
+{
+    manager.setSaveDirectory((root / "user" / "splines").string());
+    writeFile("shipped.txt", "name = shipped\npoints = 1\ncontrolpoint 0 = 100 1 false -1\n");
+    const std::vector<std::string> shippedLines = fileLines("shipped.txt");
+
+    Spline shipped;
+    ASSERT_TRUE(manager.loadSpline("shipped", shipped));  // no user copy yet: the data folder's file
+    EXPECT_EQ(shipped.getPoint(0).time, 100);
+
+    shipped.addPoint(200, 2.0f);
+    ASSERT_TRUE(manager.saveSpline(shipped));  // creates the user folder
+    EXPECT_TRUE(fs::is_regular_file(root / "user" / "splines" / "shipped.txt"));
+    EXPECT_EQ(fileLines("shipped.txt"), shippedLines) << "the shipped file is left as it was";
+
+    Spline edited;
+    ASSERT_TRUE(manager.loadSpline("shipped", edited));
+    EXPECT_EQ(edited.size(), 2);
+}

@@ -77,12 +77,17 @@ if [ "$(echo "$elapsed < 3.0 || $elapsed > 40" | bc)" -eq 1 ]; then
     fail "ran $elapsed s for a 3000 ms script"
 fi
 
+# The preselected 8 samples fall back to two only on a display without an
+# 8-sample visual (Xvfb offers 4): ask the display which it is.
+max_samples=$(glxinfo 2>/dev/null | awk '/^0x/ && NF >= 26 && $23 > max { max = $23 } END { print max + 0 }')
+fallback=()
+[ "$max_samples" -ge 8 ] || fallback=("fallback to two samples")
 expected=(
     "loading script data/script.txt"
     "Parsing done!"
     "sound loaded, creating window"
     "creating window 1280x720x32 fsaa = 8"
-    "fallback to two samples"
+    "${fallback[@]}"
     "openGL started, starting up GLEW"
     "loading sound test.ogg"
     "starting demo now!"

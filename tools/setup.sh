@@ -5,11 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake pkg-config git
-    libsdl2-dev libglew-dev libgl-dev libglu1-mesa-dev libdevil-dev
+    libsdl2-dev libglew-dev libgl-dev libglu1-mesa-dev libpng-dev libjpeg62-turbo-dev
     libsndfile1-dev libkissfft-dev libfreetype-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick ffmpeg vorbis-tools sox
     fonts-dejavu-core mesa-utils libgl1-mesa-dri
+    dpkg-dev file lintian
+    pulseaudio pulseaudio-utils
 )
 
 missing=()

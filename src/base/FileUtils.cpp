@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -170,6 +171,17 @@ std::string resolvePathIgnoringCase(const std::string& path)
         resolved = candidate;
     }
     return resolved.string();
+}
+
+std::string xdgAppDirectory(const char* variable, const char* homeFallback)
+{
+    const char* base = std::getenv(variable);
+    if (base != nullptr && base[0] == '/')
+        return std::string(base) + "/vella";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/')
+        return "";
+    return std::string(home) + "/" + homeFallback + "/vella";
 }
 
 }  // namespace democore

@@ -41,6 +41,11 @@ std::string toLowerAscii(std::string text);
 // when nothing matches.
 std::string resolvePathIgnoringCase(const std::string& path);
 
+// vella's folder in an XDG base directory: $<variable>/vella when the
+// variable holds an absolute path, else $HOME/<homeFallback>/vella
+// (".local/state", ".local/share"); empty when neither is set.
+std::string xdgAppDirectory(const char* variable, const char* homeFallback);
+
 // True when the text matches a pattern of *, ? and literal characters,
 // compared without regard to case.
 bool matchesPattern(const std::string& text, const std::string& pattern);

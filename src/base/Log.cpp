@@ -8,7 +8,11 @@
 
 #include "base/Log.h"
 
+#include "base/FileUtils.h"
+
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <iomanip>
 #include <sstream>
 #include <streambuf>
@@ -92,12 +96,26 @@ private:
     std::string pending;
 };
 
+// log.txt in the current directory; when that is not writable (an installed
+// copy started from / or a read-only folder), in the user's state directory,
+// and stderr says so once.
 struct LogFile {
     LogFile() : stream(&buffer)
     {
-        if (!buffer.open("log.txt")) {
-            stream.setstate(std::ios::badbit);
+        if (buffer.open("log.txt"))
+            return;
+        const std::string folder = xdgAppDirectory("XDG_STATE_HOME", ".local/state");
+        std::error_code error;
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, error);
+        const std::string path = folder + "/log.txt";
+        if (!folder.empty() && buffer.open(path)) {
+            std::fprintf(stderr, "vella: the current directory is not writable, the log is %s\n", path.c_str());
+            return;
         }
+        std::fprintf(stderr, "vella: no log: neither the current directory nor %s is writable\n",
+                     folder.empty() ? "$XDG_STATE_HOME" : folder.c_str());
+        stream.setstate(std::ios::badbit);
     }
     LineFileBuffer buffer;
     std::ostream stream;

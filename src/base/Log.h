@@ -1,5 +1,6 @@
 #pragma once
-// The program's log, log.txt in the current directory: one stamped line per
+// The program's log, log.txt in the current directory (or, when that is not
+// writable, in $XDG_STATE_HOME/vella/): one stamped line per
 // message. Each complete line reaches the file in a single write, so after a
 // crash the file holds every line up to it and no piece of a line.
 

@@ -2,6 +2,8 @@
 
 #include "core/CommandLine.h"
 
+#include "core/HelpText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -87,6 +89,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
 
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--no-dialog") {
             options.noDialog = true;
         } else if (arg == "--windowed") {
@@ -151,7 +155,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
             return fail("unknown option '" + arg + "' (see --help)");
         }
     }
-    if (options.help)
+    if (options.help || options.version)
         return result;
     if (!options.renderOutput.empty() && !options.framesDir.empty())
         return fail("--render and --frames exclude each other (a video or PNG frames)");
@@ -179,39 +183,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
 
 std::string commandLineHelp()
 {
-    return "usage: vella [options]\n"
-           "\n"
-           "Plays the production. Without --no-dialog the configuration dialog\n"
-           "chooses the display mode, multisampling, fullscreen, sound and glow.\n"
-           "\n"
-           "  --help               show this text and exit\n"
-           "  --no-dialog          accept the preselected settings, show no dialog\n"
-           "  --windowed           play in a window\n"
-           "  --fullscreen         play fullscreen\n"
-           "  --mode WxH[@HZ]      display mode, e.g. 1280x720 or 1920x1080@60\n"
-           "  --samples N          multisampling: 0, 2, 4, 8 or 16 samples\n"
-           "  --no-sound           play the music silently (time still follows it)\n"
-           "  --neon               switch the glow effect (\"Neon lights\") on\n"
-           "  --poetry             run the poetry disk (data/poetry.txt) instead\n"
-           "                       of the demo\n"
-           "  --developer          developer mode (live keys, Tab GUI), whatever the\n"
-           "                       script's democonfig says\n"
-           "  --data DIR           directory that holds data/ (default: the current\n"
-           "                       directory if it has data/script.txt, else the\n"
-           "                       executable's directory)\n"
-           "  --capture DIR        render without music on a fixed clock (--fps) and\n"
-           "  --at T1,T2,...       write DIR/frame_T.png at each time T (ms), then exit\n"
-           "  --render FILE        render to a video: H.264 and the music through\n"
-           "                       ffmpeg (e.g. demo.mp4), window 1280x720 unless\n"
-           "                       --mode; Ctrl+C stops and keeps a playable file\n"
-           "  --frames DIR         render to PNG frames DIR/frame_000000.png, ...\n"
-           "  --fps N              frames per second of --render, --frames and\n"
-           "                       --capture (1 to 240, default 60)\n"
-           "  --from MS            first time rendered (default 0)\n"
-           "  --to MS              end of the render (default: the script's end time)\n"
-           "  --no-pbo             read frames back without pixel buffer objects\n"
-           "\n"
-           "Bad values print one line on stderr and exit with code 2.\n";
+    return terminalHelp();
 }
 
 ConfigPreset toConfigPreset(const CommandLineOptions& options)

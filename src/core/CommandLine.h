@@ -11,6 +11,8 @@ namespace democore {
 
 struct CommandLineOptions {
     bool help = false;
+    // --version: print the version line and exit.
+    bool version = false;
     // Accept the preselected settings without showing the configuration dialog.
     bool noDialog = false;
     // -1: as preselected; 0: --windowed; 1: --fullscreen.
@@ -60,7 +62,7 @@ struct CommandLineResult {
 // Arguments without the program name.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 
-// The --help text.
+// The --help text (see HelpText.h).
 std::string commandLineHelp();
 
 // The configuration dialog's preset for these options. Frame capture implies

@@ -5,9 +5,11 @@
 #include "core/Demo.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "render/DemoSystem.h"
 #include "base/Log.h"
+#include "core/SaveDirectory.h"
 #include "gui/ConfigRunner.h"
 #include "platform/ConfigDialog.h"
 #include "platform/KeyCodes.h"
@@ -23,8 +25,9 @@ namespace democore {
 namespace {
 // The music's folder; the script names the file.
 const char* const audioFolder = "data/audio/";
-// Where the developer's save key writes the namespaces and texture settings.
-const char* const savedScriptPath = "data/script_saved.txt";
+// The file the developer's save key writes the namespaces and texture
+// settings to, in the save directory.
+const char* const savedScriptName = "script_saved.txt";
 }  // namespace
 
 Demo::Demo(int type) : DemoContext(type) {}
@@ -273,10 +276,13 @@ void Demo::handleDeveloperKeys()
     // F5 writes the namespaces and texture settings beside the script; the
     // script itself is never overwritten.
     if (system.wasKeyPressed(vk::F5)) {
-        if (saveScript(savedScriptPath))
-            logLine(std::string("saved parameters to ") + savedScriptPath);
+        const std::string path = saveDirectory() + savedScriptName;
+        std::error_code error;
+        std::filesystem::create_directories(saveDirectory(), error);
+        if (saveScript(path))
+            logLine("saved parameters to " + path);
         else
-            logLine(std::string("could not save parameters to ") + savedScriptPath);
+            logLine("could not save parameters to " + path);
     }
     // S is handled once per press by the system's mute toggle; flipping the
     // sound flag here as well, every frame S is down, would undo that mute.

@@ -1,15 +1,15 @@
 // Frame capture to PNG: back buffer read back (through a single-sample
-// framebuffer when multisampled), rows flipped to top-first, saved by DevIL.
+// framebuffer when multisampled), rows flipped to top-first, saved as PNG.
 
 #include "core/FrameCapture.h"
 #include "render/VirtualClock.h"
 
 #include <GL/glew.h>
-#include <IL/il.h>
 
 #include <cstring>
 
 #include "base/Log.h"
+#include "render/PngWriter.h"
 
 namespace democore {
 
@@ -80,22 +80,10 @@ bool FrameCapture::writeBackBuffer(const std::string& path, int width, int heigh
         std::memcpy(&flipped[static_cast<std::size_t>(y) * rowBytes],
                     &pixels[static_cast<std::size_t>(height - 1 - y) * rowBytes], rowBytes);
 
-    static const bool ilReady = (ilInit(), true);
-    (void)ilReady;
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    bool ok = ilTexImage(width, height, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, flipped.data()) == IL_TRUE;
-    if (ok) {
-        // Rows as given, top first, whatever origin DevIL assumes.
-        ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
-        ilEnable(IL_FILE_OVERWRITE);
-        ok = ilSave(IL_PNG, path.c_str()) == IL_TRUE;
-    }
-    ilDeleteImages(1, &image);
+    std::string reason;
+    const bool ok = writePngRGB(path, width, height, flipped.data(), reason);
     if (!ok)
-        logLine("cannot capture " + path + ": writing the picture failed (DevIL error " +
-                std::to_string(ilGetError()) + ")");
+        logLine("cannot capture " + path + ": writing the picture failed (" + reason + ")");
     return ok;
 }
 

@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "core/BuildVersion.h"
 #include "core/CommandLine.h"
 #include "core/DebugMessages.h"
 #include "core/Demo.h"
 #include "render/DemoSystem.h"
 #include "core/FrameCapture.h"
 #include "base/Log.h"
+#include "core/SaveDirectory.h"
 #include "core/VideoRender.h"
 #include "gui/GUIInput.h"
 #include "gui/GUIManager.h"
@@ -61,7 +63,8 @@ bool hasScript(const fs::path& directory)
 
 // --data when given; else the current directory when it holds the script;
 // else the executable's directory, or its parent (a build directory inside
-// the source tree); else the current directory.
+// the source tree), or ../share/vella beside it (an installed or unpacked
+// package); else the current directory.
 fs::path findDataRoot(const std::string& given)
 {
     std::error_code error;
@@ -77,6 +80,9 @@ fs::path findDataRoot(const std::string& given)
             return folder;
         if (hasScript(folder.parent_path()))
             return folder.parent_path();
+        const fs::path installed = (folder.parent_path() / "share" / "vella").lexically_normal();
+        if (hasScript(installed))
+            return installed;
     }
     return current;
 }
@@ -305,6 +311,10 @@ int main(int argc, char** argv)
         std::cout << commandLineHelp();
         return 0;
     }
+    if (options.version) {
+        std::cout << versionLine() << "\n";
+        return 0;
+    }
 
     std::error_code error;
     if (!options.dataDir.empty() && !fs::is_directory(options.dataDir, error)) {
@@ -351,6 +361,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    useSaveDirectory(root.string());
     getDemoSystem().forceDeveloperMode(options.developer);
     try {
         return options.poetry ? poemdisk::runPoetryDisk(options) : runProduction(options);

@@ -70,7 +70,10 @@ bool SplineManager::loadSpline(const std::string& name, Spline& spline)
         logRefusedName(name);
         return false;
     }
-    const std::string path = democore::resolvePathIgnoringCase(directory + name + ".txt");
+    std::error_code error;
+    std::string path = democore::resolvePathIgnoringCase(getSaveDirectory() + name + ".txt");
+    if (!std::filesystem::is_regular_file(path, error))
+        path = democore::resolvePathIgnoringCase(directory + name + ".txt");
     std::vector<std::string> lines;
     const bool opened = democore::readLines(path, lines, true);
     democore::logLine("loadspline file " + path);
@@ -88,10 +91,10 @@ bool SplineManager::saveSpline(const Spline& spline)
         return false;
     }
     std::error_code error;
-    std::filesystem::create_directories(directory, error);
+    std::filesystem::create_directories(getSaveDirectory(), error);
     // An existing file whose name differs only in case is overwritten rather
     // than joined by a second one that loading could not tell apart.
-    const std::string path = democore::resolvePathIgnoringCase(directory + name + ".txt");
+    const std::string path = democore::resolvePathIgnoringCase(getSaveDirectory() + name + ".txt");
     if (!democore::writeLines(path, writeSplineLines(spline))) {
         democore::logLine("could not save spline file " + path);
         return false;
@@ -100,12 +103,26 @@ bool SplineManager::saveSpline(const Spline& spline)
     return true;
 }
 
+namespace {
+
+std::string withTrailingSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+}  // namespace
+
 void SplineManager::setDirectory(const std::string& path)
 {
-    directory = path;
-    if (!directory.empty() && directory.back() != '/') {
-        directory += '/';
-    }
+    directory = withTrailingSlash(path);
+}
+
+void SplineManager::setSaveDirectory(const std::string& path)
+{
+    saveDirectory = withTrailingSlash(path);
 }
 
 SplineManager& getSplineManager()

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide registry of splines by name, and the loader and saver of
-// their files: <directory><name>.txt, by default in data/splines/. The
-// registry does not own the splines; whoever registers one keeps it alive.
+// their files: <directory><name>.txt, by default in data/splines/, with the
+// user's saved copies (when they live elsewhere) read first. The registry
+// does not own the splines; whoever registers one keeps it alive.
 
 #include "math/Spline.h"
 
@@ -21,13 +22,14 @@ public:
     float getSplineValue(const std::string& name) const;
     float getSplineValue(const std::string& name, int time) const;
 
-    // Reads <directory><name>.txt into the spline (adding to its points,
+    // Reads <save directory><name>.txt, or when there is none
+    // <directory><name>.txt, into the spline (adding to its points,
     // replacing the settings the file has). Logs "loadspline file <path>".
     // A name that is empty or holds a path separator, ".." or a control
     // character is refused with a log line. False when the name was refused, the file could not be
     // read or some line was skipped.
     bool loadSpline(const std::string& name, Spline& spline);
-    // Writes the spline to <directory><its name>.txt (atomically: a temporary
+    // Writes the spline to <save directory><its name>.txt (atomically: a temporary
     // file renamed over the old one), creating the directory when missing.
     // Refuses names as loadSpline does. False on failure, with a log line;
     // a failed write leaves the old file as it was.
@@ -36,10 +38,14 @@ public:
     // Where the files live, with a trailing '/'. Applies to the next load or save.
     void setDirectory(const std::string& path);
     const std::string& getDirectory() const { return directory; }
+    // Where saves go and are read from first; empty: the directory above.
+    void setSaveDirectory(const std::string& path);
+    const std::string& getSaveDirectory() const { return saveDirectory.empty() ? directory : saveDirectory; }
 
 private:
     std::map<std::string, Spline*> splines;
     std::string directory = "data/splines/";
+    std::string saveDirectory;
 };
 
 SplineManager& getSplineManager();

@@ -34,13 +34,31 @@ void PlaybackPosition::onCallback(int64_t startFrame, int deviceFrames, int writ
     if (paused_) {
         return;  // the position holds where the pause put it
     }
-    baseFrame_ = startFrame;
+    int64_t target = startFrame;
     if (running && bufferFrames_ > 0) {
-        baseFrame_ += deviceFrames - bufferFrames_;
+        target += deviceFrames - bufferFrames_;
     }
-    limitFrame_ = startFrame + (running ? std::max(writtenFrames, 0) : 0);
-    baseTime_ = now;
+    if (!keepsRunningThrough(target, running, now)) {
+        baseFrame_ = target;
+        baseTime_ = now;
+    }
+    // Past the end of the song nothing more is queued.
+    const int queued = writtenFrames == deviceFrames ? jitterFrames_ : 0;
+    limitFrame_ = startFrame + (running ? std::max(writtenFrames, 0) + queued : 0);
     running_ = running;
+}
+
+// True when the running position is within the jitter allowance of where
+// this callback puts it: the output has been playing on meanwhile. Callbacks
+// early by up to three allowances are the output filling its queue again
+// after a late one, not a sign that it plays faster.
+bool PlaybackPosition::keepsRunningThrough(int64_t target, bool running, double now) const
+{
+    if (jitterFrames_ == 0 || !running || !running_) {
+        return false;
+    }
+    const int64_t runningAt = baseFrame_ + static_cast<int64_t>(std::max(0.0, now - baseTime_) * sampleRate_);
+    return runningAt >= target - 3 * int64_t(jitterFrames_) && runningAt <= target + jitterFrames_;
 }
 
 void PlaybackPosition::reset(int64_t frame, double now)

@@ -21,6 +21,15 @@ public:
     // that point by the difference. 0: always the start of the callback's frames.
     void setBufferFrames(int frames) { bufferFrames_ = frames; }
 
+    // Callback jitter a real output absorbs: it keeps playing what it holds
+    // queued when a callback comes late. Within this many frames of where the
+    // callbacks put it (three times as many for early ones, which refill the
+    // queue), the position keeps running on the wall clock
+    // instead of snapping to each callback's moment, and it may run this far
+    // past what the device was last given. 0 (the default): every callback
+    // sets the position.
+    void setJitterFrames(int frames) { jitterFrames_ = frames > 0 ? frames : 0; }
+
     // A callback at time `now` consumed `deviceFrames` frames of the device
     // and handed it `writtenFrames` frames of the source from `startFrame`
     // on (fewer at the end of the source), while playing (running) or
@@ -33,6 +42,9 @@ public:
     // Pause holds the position where it stands at `now`; resume continues from it.
     void setPaused(bool paused, double now);
 
+    // Whether a callback has handed out frames since the last reset.
+    bool isRunning() const { return running_; }
+
     // The position in frames at time `now`.
     int64_t framesAt(double now);
     // The same in milliseconds.
@@ -40,9 +52,11 @@ public:
 
 private:
     int64_t interpolate(double now) const;
+    bool keepsRunningThrough(int64_t target, bool running, double now) const;
 
     int sampleRate_;
     int bufferFrames_ = 0;
+    int jitterFrames_ = 0;
     int64_t baseFrame_ = 0;    // frame at the last callback or reset
     int64_t limitFrame_ = 0;   // end of what the device was given
     double baseTime_ = 0.0;    // when that was

@@ -1,105 +1,24 @@
-// The music track: the whole file is read into memory and decoded to stereo
-// float PCM (libsndfile: OGG Vorbis, MP3, WAV), on a background thread when
-// its length is exact and no resampling is needed, else at load and resampled
-// to the output rate; the sound system's callback plays it from that buffer.
-// The play position follows what the device has been given, interpolated
-// between callbacks; spectrum and wave data are taken at that position.
+// The music track as the sound system's source: playing, pausing and seeking
+// over the decoded samples (SongDecoder), volume ramps, and the play position
+// the listener hears, interpolated between callbacks; spectrum and wave data
+// are taken at that position.
 
 #include "platform/Song.h"
 
-#include <kiss_fft.h>
-#include <sndfile.h>
-
 #include <algorithm>
-#include <cmath>
-#include <condition_variable>
+#include <chrono>
 #include <cstring>
-#include <mutex>
-#include <stdexcept>
 #include <thread>
 #include <utility>
 
 #include "base/Log.h"
 #include "platform/Sound.h"
+#include "platform/Spectrum.h"
 #include "base/FileUtils.h"
 
 namespace democore {
 
 namespace {
-
-// libsndfile reads the file from this memory block.
-struct MemoryFile {
-    const std::string* bytes;
-    sf_count_t offset;
-};
-
-sf_count_t memoryLength(void* user)
-{
-    return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes->size());
-}
-
-sf_count_t memorySeek(sf_count_t offset, int whence, void* user)
-{
-    MemoryFile* file = static_cast<MemoryFile*>(user);
-    const sf_count_t size = static_cast<sf_count_t>(file->bytes->size());
-    sf_count_t target = offset;
-    if (whence == SEEK_CUR) {
-        target = file->offset + offset;
-    } else if (whence == SEEK_END) {
-        target = size + offset;
-    }
-    if (target < 0 || target > size) {
-        return -1;
-    }
-    file->offset = target;
-    return target;
-}
-
-sf_count_t memoryRead(void* buffer, sf_count_t count, void* user)
-{
-    MemoryFile* file = static_cast<MemoryFile*>(user);
-    const sf_count_t size = static_cast<sf_count_t>(file->bytes->size());
-    const sf_count_t available = std::max<sf_count_t>(0, size - file->offset);
-    const sf_count_t n = std::min(count, available);
-    if (n > 0) {
-        std::memcpy(buffer, file->bytes->data() + file->offset, static_cast<size_t>(n));
-        file->offset += n;
-    }
-    return n;
-}
-
-sf_count_t memoryWrite(const void*, sf_count_t, void*)
-{
-    return 0;
-}
-
-sf_count_t memoryTell(void* user)
-{
-    return static_cast<MemoryFile*>(user)->offset;
-}
-
-// Linear resampling of interleaved stereo; good enough for a one-off rate
-// change at load time.
-std::vector<float> resampleStereo(const std::vector<float>& input, int fromRate, int toRate)
-{
-    const int64_t inFrames = static_cast<int64_t>(input.size() / 2);
-    if (fromRate == toRate || inFrames == 0) {
-        return input;
-    }
-    const int64_t outFrames = inFrames * toRate / fromRate;
-    std::vector<float> output(static_cast<size_t>(outFrames) * 2);
-    const double step = static_cast<double>(fromRate) / toRate;
-    for (int64_t i = 0; i < outFrames; ++i) {
-        const double source = i * step;
-        const int64_t a = static_cast<int64_t>(source);
-        const int64_t b = std::min(a + 1, inFrames - 1);
-        const float t = static_cast<float>(source - a);
-        for (int c = 0; c < 2; ++c) {
-            output[2 * i + c] = input[2 * a + c] * (1.0f - t) + input[2 * b + c] * t;
-        }
-    }
-    return output;
-}
 
 class DeviceLock {
 public:
@@ -112,33 +31,11 @@ private:
     Sound* sound_;
 };
 
-}  // namespace
-
-// The background decoder: the memory file libsndfile reads from, its handle
-// (owned by the thread while it runs) and the progress signal.
-struct Song::Decoder {
-    MemoryFile file = {nullptr, 0};
-    SF_VIRTUAL_IO io = {memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
-    SNDFILE* handle = nullptr;
-    int channels = 0;
-    std::thread thread;
-    std::atomic<bool> cancel{false};
-    std::mutex mutex;
-    std::condition_variable progress;
-};
-
-namespace {
-
-// Appends up to `frames` frames of `channels`-channel input as stereo (mono is
-// doubled, channels past the second are dropped).
-void toStereo(const float* input, int64_t frames, int channels, float* output)
+// The rate songs are decoded for: the output's, or without one the file's own (0).
+int outputSampleRate()
 {
-    for (int64_t i = 0; i < frames; ++i) {
-        const float left = input[i * channels];
-        const float right = channels > 1 ? input[i * channels + 1] : left;
-        output[2 * i] = left;
-        output[2 * i + 1] = right;
-    }
+    Sound* sound = Sound::instance();
+    return sound != nullptr && sound->isOpen() ? sound->getSampleRate() : 0;
 }
 
 }  // namespace
@@ -150,7 +47,6 @@ Song::~Song()
     if (Sound* sound = Sound::instance()) {
         sound->detachSource(this);
     }
-    stopDecoder();
 }
 
 bool Song::load(const std::string& path)
@@ -166,179 +62,30 @@ bool Song::load(const std::string& path)
 bool Song::loadFromMemory(std::string bytes, const std::string& name)
 {
     release();
-    fileBytes_ = std::move(bytes);
-
-    auto decoder = std::make_unique<Decoder>();
-    decoder->file.bytes = &fileBytes_;
-    SF_INFO info;
-    std::memset(&info, 0, sizeof(info));
-    SNDFILE* handle = sf_open_virtual(&decoder->io, SFM_READ, &info, &decoder->file);
-    if (handle == nullptr) {
-        logLine("Cannot decode sound stream " + name + ": " + sf_strerror(nullptr));
-        fileBytes_.clear();
+    if (!decoder_.open(std::move(bytes), outputSampleRate(), name)) {
         return false;
     }
-    if (info.channels <= 0 || info.samplerate <= 0) {
-        sf_close(handle);
-        logLine("Cannot decode sound stream " + name + ": no channels");
-        fileBytes_.clear();
-        return false;
-    }
-    const int channels = info.channels;
-    int outputRate = info.samplerate;
-    if (Sound* sound = Sound::instance()) {
-        if (sound->isOpen()) {
-            outputRate = sound->getSampleRate();
-        }
-    }
-    // MP3 headers give only an estimate of the length.
-    const bool exactCount = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG && info.frames > 0 &&
-                            info.frames < (int64_t(1) << 31);
-
-    if (exactCount && outputRate == info.samplerate) {
-        // The samples get their final place now; the thread fills them in
-        // order. Not cleared first: a 3-minute song is 75 MB, and only decoded
-        // frames are ever read.
-        std::unique_ptr<float[]> samples(new float[static_cast<size_t>(info.frames) * 2]);
-        {
-            DeviceLock lock;
-            samples_ = std::move(samples);
-            sampleRate_ = outputRate;
-            position_.setSampleRate(outputRate);
-            if (Sound* sound = Sound::instance()) {
-                position_.setBufferFrames(sound->getBufferFrames());
-            }
-            position_.reset(0, Sound::now());
-            cursor_ = 0;
-            totalFrames_.store(info.frames, std::memory_order_release);
-            decodedFrames_.store(0, std::memory_order_release);
-            decodeDone_.store(false, std::memory_order_release);
-            lengthMs_ = static_cast<int>(static_cast<int64_t>(info.frames) * 1000 / outputRate);
-        }
-        decoder->handle = handle;
-        decoder->channels = channels;
-        decoder_ = std::move(decoder);
-        try {
-            decoder_->thread = std::thread(&Song::decodeRest, this);
-        } catch (const std::exception&) {
-            decodeRest();  // no thread to be had: decode here instead
-        }
-        return true;
-    }
-
-    // Decode in blocks: the frame count of compressed formats is only an estimate.
-    std::vector<float> block(static_cast<size_t>(4096) * channels);
-    std::vector<float> stereo;
-    if (info.frames > 0 && info.frames < (int64_t(1) << 31)) {
-        stereo.reserve(static_cast<size_t>(info.frames) * 2);
-    }
-    for (;;) {
-        const sf_count_t got = sf_readf_float(handle, block.data(), 4096);
-        if (got <= 0) {
-            break;
-        }
-        const size_t at = stereo.size();
-        stereo.resize(at + static_cast<size_t>(got) * 2);
-        toStereo(block.data(), got, channels, stereo.data() + at);
-    }
-    sf_close(handle);
-
-    int rate = info.samplerate;
-    if (outputRate != rate) {
-        stereo = resampleStereo(stereo, rate, outputRate);
-        rate = outputRate;
-    }
-
-    std::unique_ptr<float[]> samples(new float[std::max<size_t>(stereo.size(), 1)]);
-    std::copy(stereo.begin(), stereo.end(), samples.get());
     DeviceLock lock;
-    samples_ = std::move(samples);
-    sampleRate_ = rate;
-    position_.setSampleRate(rate);
+    position_.setSampleRate(decoder_.sampleRate());
     if (Sound* sound = Sound::instance()) {
         position_.setBufferFrames(sound->getBufferFrames());
     }
     position_.reset(0, Sound::now());
     cursor_ = 0;
-    const int64_t frames = static_cast<int64_t>(stereo.size() / 2);
-    totalFrames_.store(frames, std::memory_order_release);
-    decodedFrames_.store(frames, std::memory_order_release);
-    decodeDone_.store(true, std::memory_order_release);
-    lengthMs_ = static_cast<int>(frames * 1000 / rate);
     return true;
 }
 
-void Song::decodeRest()
+int Song::getLength() const
 {
-    Decoder& decoder = *decoder_;
-    const int channels = decoder.channels;
-    const int64_t total = totalFrames_.load(std::memory_order_acquire);
-    constexpr int64_t blockFrames = 4096;
-    std::vector<float> block(static_cast<size_t>(blockFrames * channels));
-    int64_t done = 0;
-    while (done < total && !decoder.cancel.load(std::memory_order_relaxed)) {
-        const sf_count_t got = sf_readf_float(decoder.handle, block.data(), std::min(blockFrames, total - done));
-        if (got <= 0) {
-            break;
-        }
-        toStereo(block.data(), got, channels, samples_.get() + done * 2);
-        done += got;
-        decodedFrames_.store(done, std::memory_order_release);
-        { std::lock_guard<std::mutex> hold(decoder.mutex); }
-        decoder.progress.notify_all();
-    }
-    sf_close(decoder.handle);
-    decoder.handle = nullptr;
-    finishDecoding(done);
-}
-
-void Song::finishDecoding(int64_t frames)
-{
-    Decoder& decoder = *decoder_;
-    if (!decoder.cancel.load() && frames < totalFrames_.load()) {
-        // The stream held less than its header said: the song ends there.
-        totalFrames_.store(frames, std::memory_order_release);
-        lengthMs_ = static_cast<int>(frames * 1000 / sampleRate_);
-    }
-    decodeDone_.store(true, std::memory_order_release);
-    { std::lock_guard<std::mutex> hold(decoder.mutex); }
-    decoder.progress.notify_all();
-}
-
-void Song::waitForFrames(int64_t frames)
-{
-    if (decoder_ == nullptr) {
-        return;
-    }
-    Decoder& decoder = *decoder_;
-    std::unique_lock<std::mutex> hold(decoder.mutex);
-    decoder.progress.wait(hold, [&] {
-        return decodeDone_.load(std::memory_order_acquire) ||
-               decodedFrames_.load(std::memory_order_acquire) >= frames;
-    });
-}
-
-void Song::stopDecoder()
-{
-    if (decoder_ == nullptr) {
-        return;
-    }
-    decoder_->cancel = true;
-    if (decoder_->thread.joinable()) {
-        decoder_->thread.join();
-    }
-    if (decoder_->handle != nullptr) {
-        sf_close(decoder_->handle);
-    }
-    decoder_.reset();
-    decodeDone_.store(true, std::memory_order_release);
+    return static_cast<int>(decoder_.frameCount() * 1000 / decoder_.sampleRate());
 }
 
 std::vector<float> Song::getSamples()
 {
     waitForFrames(getFrameCount());
     const size_t count = static_cast<size_t>(getDecodedFrames()) * 2;
-    return std::vector<float>(samples_.get(), samples_.get() + count);
+    const float* samples = decoder_.samples();
+    return samples != nullptr ? std::vector<float>(samples, samples + count) : std::vector<float>();
 }
 
 void Song::play()
@@ -347,7 +94,7 @@ void Song::play()
     if (sound == nullptr || !sound->isOpen()) {
         return;  // no channel: position stays 0
     }
-    waitForFrames(static_cast<int64_t>(LeadSeconds) * sampleRate_);
+    waitForFrames(static_cast<int64_t>(LeadSeconds) * getSampleRate());
     {
         DeviceLock lock;
         cursor_ = 0;
@@ -355,10 +102,37 @@ void Song::play()
         appliedVolume_ = volume_.load();
         position_.setPaused(false, Sound::now());
         position_.reset(0, Sound::now());
+        // A real output holds about a buffer queued; the paced silent one
+        // holds nothing.
+        position_.setJitterFrames(sound->isPaced() ? 0 : sound->getBufferFrames());
         playing_ = true;
         sound->alignPacing();
     }
     sound->setSource(this);
+    if (!sound->isPaced()) {
+        waitUntilHeard();
+    }
+}
+
+// A sound server takes a while to ask for its first buffer; a clock started
+// meanwhile would run ahead of a position still at 0. The wait is bounded,
+// so a stuck output costs a second, not the show.
+void Song::waitUntilHeard()
+{
+    const double deadline = Sound::now() + MaxStartWaitSeconds;
+    for (;;) {
+        {
+            DeviceLock lock;
+            if (position_.isRunning()) {
+                return;
+            }
+        }
+        if (Sound::now() > deadline) {
+            logLine("the audio output has not started playing the song");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void Song::stop()
@@ -408,14 +182,15 @@ void Song::setPosition(int ms)
     if (!playing_) {
         return;
     }
-    if (ms > lengthMs_) {
+    if (ms > getLength()) {
         return;
     }
     const int64_t frames = getFrameCount();
-    int64_t target = static_cast<int64_t>(std::max(ms, 0)) * sampleRate_ / 1000;
+    const int rate = getSampleRate();
+    int64_t target = static_cast<int64_t>(std::max(ms, 0)) * rate / 1000;
     target = std::min(target, frames);
     // A jump ahead of the decoder waits for it (developer seeks only).
-    waitForFrames(target + static_cast<int64_t>(LeadSeconds) * sampleRate_);
+    waitForFrames(target + static_cast<int64_t>(LeadSeconds) * rate);
     DeviceLock lock;
     cursor_ = target;
     const bool wasPaused = paused_;
@@ -441,7 +216,7 @@ int Song::getPosition()
         return 0;
     }
     DeviceLock lock;
-    return static_cast<int>(currentFrame() * 1000 / sampleRate_);
+    return static_cast<int>(currentFrame() * 1000 / getSampleRate());
 }
 
 void Song::seekBy(int ms)
@@ -450,7 +225,7 @@ void Song::seekBy(int ms)
     if (target < 0) {
         target = 0;
     }
-    if (target < lengthMs_) {
+    if (target < getLength()) {
         setPosition(target);
     }
 }
@@ -468,15 +243,9 @@ void Song::release()
     if (Sound* sound = Sound::instance()) {
         sound->detachSource(this);
     }
-    stopDecoder();
+    decoder_.clear();
     DeviceLock lock;
-    samples_.reset();
-    fileBytes_.clear();
-    fileBytes_.shrink_to_fit();
     cursor_ = 0;
-    lengthMs_ = 0;
-    totalFrames_.store(0, std::memory_order_release);
-    decodedFrames_.store(0, std::memory_order_release);
     playing_ = false;
     paused_ = false;
     position_.reset(0, 0.0);
@@ -496,7 +265,7 @@ void Song::render(float* out, int frames, double deviceTime)
         const float from = appliedVolume_;
         const int64_t available = std::max<int64_t>(0, total - cursor_);
         written = static_cast<int>(std::min<int64_t>(frames, available));
-        const float* source = samples_.get() + cursor_ * 2;
+        const float* source = decoder_.samples() + cursor_ * 2;
         const float step = written > 0 ? (target - from) / static_cast<float>(written) : 0.0f;
         for (int i = 0; i < written; ++i) {
             const float volume = from == target ? target : from + step * static_cast<float>(i + 1);
@@ -522,7 +291,7 @@ void Song::getWaveData(float* values, int count)
         for (int i = 0; i < count; ++i) {
             const int64_t frame = end - count + i;
             if (frame >= 0 && frame < getDecodedFrames()) {
-                values[i] = samples_[static_cast<size_t>(frame * 2)];
+                values[i] = decoder_.samples()[frame * 2];
             }
         }
     }
@@ -540,25 +309,7 @@ void Song::getSpectrum(float* values, int count)
     std::vector<float> wave(static_cast<size_t>(size));
     getWaveData(wave.data(), size);
     wave[static_cast<size_t>(size - 1)] = 0.0f;
-
-    kiss_fft_cfg config = kiss_fft_alloc(size, 0, nullptr, nullptr);
-    if (config == nullptr) {
-        return;
-    }
-    std::vector<kiss_fft_cpx> in(static_cast<size_t>(size));
-    std::vector<kiss_fft_cpx> out(static_cast<size_t>(size));
-    for (int i = 0; i < size; ++i) {
-        in[i].r = wave[i];
-        in[i].i = 0.0f;
-    }
-    kiss_fft(config, in.data(), out.data());
-    kiss_fft_free(config);
-    // A full-scale sine gives about 1 in its bin.
-    const float scale = 2.0f / static_cast<float>(size);
-    for (int k = 0; k < bins; ++k) {
-        const float magnitude = std::sqrt(out[k].r * out[k].r + out[k].i * out[k].i) * scale;
-        values[k] = std::min(magnitude, 1.0f);
-    }
+    computeSpectrum(wave.data(), size, values, bins);
     values[count - 1] = 0.0f;
 }
 

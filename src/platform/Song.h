@@ -1,24 +1,21 @@
 #pragma once
 // The music: one file read whole into memory and decoded to PCM (OGG Vorbis,
-// MP3, WAV through libsndfile), played by the sound system as its source.
-// Positions and lengths are in milliseconds.
+// MP3, WAV through libsndfile; see SongDecoder), played by the sound system as
+// its source. Positions and lengths are in milliseconds.
 //
-// Files whose frame count the header gives exactly and whose rate is the
-// output's (OGG, WAV, FLAC at 44.1 kHz) are decoded on a background thread
-// after load returns: playback and seeks wait until the first seconds past
-// their position are decoded, and the audio callback never reads past what
-// is decoded (it plays silence and holds its position should it ever catch
-// up). MP3 (whose length is an estimate) and files that need resampling are
-// decoded completely before load returns.
+// While a song is still being decoded in the background, playback and seeks
+// wait until the first seconds past their position are decoded, and the
+// audio callback never reads past what is decoded (it plays silence and
+// holds its position should it ever catch up).
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/AudioSource.h"
 #include "platform/PlaybackPosition.h"
+#include "platform/SongDecoder.h"
 
 namespace democore {
 
@@ -39,14 +36,15 @@ public:
     bool loadFromMemory(std::string bytes, const std::string& name);
 
     // Blocks until `frames` frames (or all) are decoded.
-    void waitForFrames(int64_t frames);
+    void waitForFrames(int64_t frames) { decoder_.waitForFrames(frames); }
     // Frames decoded so far; equal to getFrameCount() once decoding is done.
-    int64_t getDecodedFrames() const { return decodedFrames_.load(std::memory_order_acquire); }
-    bool isDecodeDone() const { return decodeDone_.load(std::memory_order_acquire); }
+    int64_t getDecodedFrames() const { return decoder_.decodedFrames(); }
+    bool isDecodeDone() const { return decoder_.isDone(); }
 
     // Plays from the start, unpaused, at the song's volume, as the sound
-    // system's source, once its first seconds are decoded. Without a sound
-    // system nothing plays.
+    // system's source, once its first seconds are decoded, and returns when
+    // a real output has taken the first frames (at most 1 s), so a clock
+    // started next starts with the music. Without a sound system nothing plays.
     void play();
     // Stops playing (fading out over a few ms) and rewinds; the song stays loaded.
     void stop();
@@ -61,7 +59,7 @@ public:
     // The position the listener hears, interpolated between device callbacks,
     // never going backwards except by a seek; 0 when not playing.
     int getPosition();
-    int getLength() const { return lengthMs_.load(); }
+    int getLength() const;
     // target := position + ms, at least 0; ignored when at or past the end.
     void seekBy(int ms);
 
@@ -85,8 +83,8 @@ public:
     // Decoded data, for tests and tools. The frame count is the whole
     // song's, also while decoding; getSamples waits until decoding is done
     // and returns a copy of every frame.
-    int getSampleRate() const { return sampleRate_; }
-    int64_t getFrameCount() const { return totalFrames_.load(std::memory_order_acquire); }
+    int getSampleRate() const { return decoder_.sampleRate(); }
+    int64_t getFrameCount() const { return decoder_.frameCount(); }
     std::vector<float> getSamples();
 
     // Frames decoded ahead of a play or seek position before it goes on (2 s).
@@ -95,24 +93,12 @@ public:
     void render(float* out, int frames, double deviceTime) override;
 
 private:
-    struct Decoder;
-
     int64_t currentFrame();  // caller holds the device lock
-    void stopDecoder();
-    void decodeRest();  // the decoder thread's body
-    void finishDecoding(int64_t frames);
+    void waitUntilHeard();
+    static constexpr double MaxStartWaitSeconds = 1.0;
+    void startPositionAt(int64_t frame);
 
-    // Interleaved stereo at sampleRate_, room for totalFrames_ frames. Fixed
-    // while the decoder runs; frames below decodedFrames_ are final and may
-    // be read on any thread, the rest is not yet written.
-    std::unique_ptr<float[]> samples_;
-    std::string fileBytes_;
-    int sampleRate_ = 44100;
-    std::atomic<int> lengthMs_{0};
-    std::atomic<int64_t> totalFrames_{0};
-    std::atomic<int64_t> decodedFrames_{0};
-    std::atomic<bool> decodeDone_{true};
-    std::unique_ptr<Decoder> decoder_;
+    SongDecoder decoder_;
     bool playing_ = false;
     bool paused_ = false;
     std::atomic<float> volume_{1.0f};

@@ -1,70 +1,34 @@
-// Pictures in memory and their decoding through DevIL (IL only): every format
-// is converted to 8-bit RGBA, rows in the order the decoder delivers them
-// (top row first for JPEG and PNG; no origin conversion is requested).
+// Pictures in memory and their decoding: PNG through libpng, JPEG through
+// libjpeg-turbo, chosen by the file's signature bytes. Every picture becomes
+// 8-bit RGBA, top row first.
 
 #include "render/Image.h"
 
-#include <IL/il.h>
-
-#include <cstring>
-
 #include "base/Log.h"
+#include "render/JpegDecoder.h"
+#include "render/PngDecoder.h"
 #include "base/FileUtils.h"
 
 namespace democore {
 
 namespace {
 
-void initDevIL()
-{
-    static bool initialized = false;
-    if (!initialized) {
-        ilInit();
-        initialized = true;
-    }
-}
-
-// Decodes the bytes into a new image; three channels are widened to four with
-// alpha 255. Nothing is returned when DevIL cannot decode the bytes.
+// Decodes the bytes into a new image; without keepAlpha every pixel's alpha
+// becomes 255. Nothing is returned when the bytes are neither a PNG nor a
+// JPEG the decoders accept.
 std::optional<Image> decode(const std::string& bytes, bool keepAlpha)
 {
-    // DevIL takes the lump size as a 32-bit count.
-    if (bytes.empty() || bytes.size() > 0x7FFFFFFFu) {
+    Image image;
+    const bool decoded = hasPngSignature(bytes) ? decodePng(bytes, image) : decodeJpeg(bytes, image);
+    if (!decoded) {
         return std::nullopt;
     }
-    initDevIL();
-    ILuint handle = 0;
-    ilGenImages(1, &handle);
-    ilBindImage(handle);
-    std::optional<Image> result;
-    if (ilLoadL(IL_TYPE_UNKNOWN, bytes.data(), static_cast<ILuint>(bytes.size())) == IL_TRUE) {
-        const int width = ilGetInteger(IL_IMAGE_WIDTH);
-        const int height = ilGetInteger(IL_IMAGE_HEIGHT);
-        const ILenum format = keepAlpha ? IL_RGBA : IL_RGB;
-        if (width > 0 && height > 0 && ilConvertImage(format, IL_UNSIGNED_BYTE) == IL_TRUE) {
-            const unsigned char* data = ilGetData();
-            if (data != nullptr) {
-                Image image = createImage(width, height);
-                const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
-                if (keepAlpha) {
-                    std::memcpy(image.pixels.data(), data, pixelCount * 4);
-                } else {
-                    for (size_t i = 0; i < pixelCount; ++i) {
-                        image.pixels[i * 4 + 0] = data[i * 3 + 0];
-                        image.pixels[i * 4 + 1] = data[i * 3 + 1];
-                        image.pixels[i * 4 + 2] = data[i * 3 + 2];
-                        image.pixels[i * 4 + 3] = 255;
-                    }
-                }
-                result = std::move(image);
-            }
+    if (!keepAlpha) {
+        for (size_t i = 3; i < image.pixels.size(); i += 4) {
+            image.pixels[i] = 255;
         }
     }
-    ilDeleteImages(1, &handle);
-    // Drop any error DevIL queued so it cannot be blamed on the next picture.
-    while (ilGetError() != IL_NO_ERROR) {
-    }
-    return result;
+    return image;
 }
 
 std::optional<Image> decodeOrLog(const std::string& bytes, const std::string& label, bool keepAlpha)
@@ -87,6 +51,12 @@ std::optional<Image> loadFile(const std::string& path, bool keepAlpha)
 }
 
 }  // namespace
+
+bool isImageSizeAllowed(uint64_t width, uint64_t height)
+{
+    return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide &&
+           width * height * 4 <= MaxImageBytes;
+}
 
 Image createImage(int width, int height)
 {

@@ -3,6 +3,7 @@
 // blue, alpha), rows in the order the decoder delivers them (top row first).
 // The pixel buffer may be released after upload while the size stays known.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +23,17 @@ struct Image {
 // are treated as 0.
 Image createImage(int width, int height);
 
-// Decodes a JPEG or PNG file (any format the decoder knows) and widens it to
-// RGBA with alpha 255. The path is matched without regard to case. Logs
-// "loading image <path> failed!" and returns nothing on failure.
+// Largest picture a decoder accepts: a side of 16384 pixels and 256 MiB of
+// RGBA pixels. Checked before any pixel memory is allocated.
+constexpr int MaxImageSide = 16384;
+constexpr uint64_t MaxImageBytes = uint64_t(256) * 1024 * 1024;
+bool isImageSizeAllowed(uint64_t width, uint64_t height);
+
+// Decodes a PNG or JPEG file (told apart by their signature bytes; anything
+// else is refused) and widens it to RGBA with alpha 255. The path is matched
+// without regard to case. Logs "loading image <path> failed!" and returns
+// nothing on failure: an unknown format, a broken or truncated file, a
+// picture over the size limits.
 std::optional<Image> loadImageRGB(const std::string& path);
 
 // Decodes a picture keeping its alpha channel (RGBA). Same failure as above.

@@ -1,8 +1,9 @@
 #pragma once
-// Wavefront OBJ reading: "v", "vn", "vt" and "f" lines. Parsing works on text
-// in memory; loadObj only reads the file first. Faces use their first three
-// corners; a face whose indices fall outside the file's lists is skipped with
-// a log line.
+// Wavefront OBJ reading: "v", "vn", "vt" and "f" lines; other statements are
+// passed over. Parsing works on text in memory; loadObj only reads the file
+// first. A face of n corners becomes n - 2 triangles fanned from its first
+// corner; negative indices count back from the last element read. A face
+// whose indices fall outside the file's lists is skipped with a log line.
 
 #include <memory>
 #include <string>

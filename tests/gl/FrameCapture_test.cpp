@@ -1,9 +1,10 @@
 // Frame capture writes the back buffer as a PNG with the top row first.
 
 #include "core/FrameCapture.h"
+#include "render/Image.h"
 
 #include <GL/glew.h>
-#include <IL/il.h>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -42,26 +43,17 @@ TEST(FrameCapture, WritesTheBackBufferTopRowFirst)
     EXPECT_EQ(capture.framesWritten(), 2);
     EXPECT_EQ(capture.framesFailed(), 0);
 
-    ilInit();
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ASSERT_TRUE(ilLoadImage((directory / "frame_40.png").c_str()));
-    ASSERT_TRUE(ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE));
-    EXPECT_EQ(ilGetInteger(IL_IMAGE_WIDTH), width);
-    EXPECT_EQ(ilGetInteger(IL_IMAGE_HEIGHT), height);
-    const ILubyte* data = ilGetData();
+    const std::optional<democore::Image> image = democore::loadImageRGB((directory / "frame_40.png").string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, width);
+    EXPECT_EQ(image->height, height);
     const auto pixel = [&](int x, int y) {
-        const ILubyte* p = data + (static_cast<std::size_t>(y) * width + x) * 3;
+        const unsigned char* p = image->pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;
         return std::vector<int>{p[0], p[1], p[2]};
     };
     EXPECT_EQ(pixel(0, 0), (std::vector<int>{255, 0, 0}));
     EXPECT_EQ(pixel(width - 1, height / 2 - 1), (std::vector<int>{255, 0, 0}));
     EXPECT_EQ(pixel(width - 1, height - 1), (std::vector<int>{0, 0, 255}));
-    ilDeleteImages(1, &image);
-    ilDisable(IL_ORIGIN_SET);
 
     // An unwritable target is a logged failure, not a crash.
     std::ostringstream logged;

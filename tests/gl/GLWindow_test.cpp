@@ -16,6 +16,32 @@ namespace {
 
 using democore::GLWindow;
 
+// Whether the display grants a window with this many samples, asked the way
+// GLWindow asks (the same attributes), so the expected fallback lines follow
+// from the display the test runs on.
+bool displayGrants(int samples)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+    }
+    SDL_GL_ResetAttributes();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return window != nullptr;
+}
+
 class GLWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,12 +64,16 @@ TEST_F(GLWindowTest, MultisampleRequestsFallBackWithTheirLogLines)
         bool noFsaaLine;    // "could not initialize FSAA"
         bool multisampled;
     };
-    // The virtual server offers at most 4 samples.
+    // What the display grants decides the lines: Xvfb, for one, offers at
+    // most 4 samples, so 16 falls back to two there.
+    const bool grants2 = displayGrants(2);
+    const bool grants4 = displayGrants(4);
+    const bool grants16 = displayGrants(16);
     const Case cases[] = {
         {0, false, false, false},
-        {2, false, false, true},
-        {4, false, false, true},
-        {16, true, false, true},
+        {2, false, !grants2, grants2},
+        {4, !grants4 && grants2, !grants4 && !grants2, grants4 || grants2},
+        {16, !grants16 && grants2, !grants16 && !grants2, grants16 || grants2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.samples);

@@ -1,0 +1,200 @@
+// The options and keys table and its two renderings: plain text wrapped for
+// a terminal (--help) and troff for the manual page. Nothing here depends on
+// the rest of the program, so the build's manual page writer links it alone.
+
+#include "core/HelpText.h"
+
+#include <cstddef>
+
+namespace democore {
+
+namespace {
+
+const char* const kSummary =
+    "Plays vella, a real-time audiovisual production. Without --no-dialog a configuration window "
+    "first chooses the display mode, multisampling, fullscreen, sound and the glow.";
+
+constexpr std::size_t kWidth = 79;
+constexpr std::size_t kTextColumn = 23;
+
+// Appends the words of the text, broken before the line would pass kWidth;
+// every line but the first starts with `indent` blanks.
+void appendWrapped(std::string& out, const std::string& text, std::size_t column, std::size_t indent)
+{
+    std::size_t start = 0;
+    bool firstWord = true;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty())
+            continue;
+        if (!firstWord && column + 1 + word.size() > kWidth) {
+            out += '\n' + std::string(indent, ' ');
+            column = indent;
+        } else if (!firstWord) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        firstWord = false;
+    }
+    out += '\n';
+}
+
+// troff: a backslash is written \e, every hyphen as a minus sign (option
+// names must be copyable), and a line may not start with a control character.
+std::string troffEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\''))
+        out.insert(0, "\\&");
+    return out;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+void appendManualSection(std::string& out, const std::string& title, const std::string& paragraph)
+{
+    out += ".SH " + upper(title) + "\n" + troffEscaped(paragraph) + "\n";
+}
+
+}  // namespace
+
+const std::vector<HelpSection>& helpSections()
+{
+    static const std::vector<HelpSection> sections = {
+        {"Options",
+         {
+             {"--help", "", "show this text and exit"},
+             {"--version", "", "print the version and the source commit, then exit"},
+             {"--no-dialog", "", "accept the preselected settings, show no configuration window"},
+             {"--windowed", "", "play in a window"},
+             {"--fullscreen", "", "play fullscreen"},
+             {"--mode", "WxH[@HZ]", "display mode, e.g. 1280x720 or 1920x1080@60"},
+             {"--samples", "N", "multisampling: 0, 2, 4, 8 or 16 samples"},
+             {"--no-sound", "", "play the music silently (the demo time still follows it)"},
+             {"--neon", "", "switch the glow effect (\"Neon lights\") on"},
+             {"--poetry", "", "run the poetry disk (data/poetry.txt) instead of the demo"},
+             {"--developer", "", "developer mode (live keys, Tab GUI), whatever the script's democonfig says"},
+             {"--data", "DIR",
+              "directory that holds data/ (default: the current directory if it has data/script.txt, "
+              "else the executable's directory, its parent or ../share/vella beside it)"},
+             {"--capture", "DIR",
+              "render without music on a fixed clock (--fps) and write DIR/frame_T.png at each time T "
+              "of --at, then exit"},
+             {"--at", "T1,T2,...", "the capture times in ms"},
+             {"--render", "FILE",
+              "render to a video: H.264 and the music through ffmpeg (e.g. demo.mp4), window 1280x720 "
+              "unless --mode; Ctrl+C stops and keeps a playable file"},
+             {"--frames", "DIR", "render to PNG frames DIR/frame_000000.png, ..."},
+             {"--fps", "N", "frames per second of --render, --frames and --capture (1 to 240, default 60)"},
+             {"--from", "MS", "first time rendered (default 0)"},
+             {"--to", "MS", "end of the render (default: the script's end time)"},
+             {"--no-pbo", "", "read frames back without pixel buffer objects"},
+         }},
+        {"Keys",
+         {
+             {"Escape", "", "end the production (the poetry disk: back to the index, from there quit)"},
+         }},
+        {"Keys in developer mode",
+         {
+             {"Left / Right", "", "seek 1 s back / forward per frame held (2 ms with Shift)"},
+             {"Space", "", "pause and resume music and scenes"},
+             {"S", "", "mute / unmute the music"},
+             {"F1", "", "reload the script and the shaders (every frame the key is held)"},
+             {"F2", "", "as F1, then re-initialise every scene"},
+             {"F3", "", "reload the script and the shaders once, keeping every scene's running state"},
+             {"J", "", "jump to the script's jumptime, reload and re-initialise"},
+             {"Enter", "", "time mark: press and release writes \"start duration\" (ms) to log.txt"},
+             {"F5", "", "save the parameter namespaces and texture settings to script_saved.txt"},
+             {"Tab", "", "show or hide the developer GUI"},
+             {"Ctrl+1 / 2 / 3", "", "GUI view: timeline, spline editor, only the small panels"},
+         }},
+        {"Keys of the poetry disk",
+         {
+             {"1 ... 9, 0", "", "on the index: read poem 1 ... 9, 0 is poem 10"},
+             {"C", "", "on the index: credits"},
+             {"Up / Down, wheel", "", "scroll the poem"},
+             {"Page Down / Up", "", "scroll the poem by a page (also Space / Backspace)"},
+             {"A ... Z", "", "play song 1 ... 26 of the jukebox"},
+             {"F1", "", "read data/poetry.txt and the poems again"},
+         }},
+    };
+    return sections;
+}
+
+std::string terminalHelp()
+{
+    std::string out = "usage: vella [options]\n\n";
+    appendWrapped(out, kSummary, 0, 0);
+    for (const HelpSection& section : helpSections()) {
+        out += "\n" + section.title + ":\n";
+        for (const HelpEntry& entry : section.entries) {
+            std::string term = "  " + entry.term;
+            if (!entry.argument.empty())
+                term += " " + entry.argument;
+            out += term;
+            if (term.size() + 1 > kTextColumn) {
+                out += '\n';
+                term.clear();
+            }
+            out += std::string(kTextColumn - term.size(), ' ');
+            appendWrapped(out, entry.text, kTextColumn, kTextColumn);
+        }
+    }
+    out += "\nBad values print one line on stderr and exit with code 2.\n";
+    return out;
+}
+
+std::string manualPage(const std::string& version)
+{
+    std::string out = ".TH VELLA 6 \"\" \"vella " + troffEscaped(version) + "\" \"Games\"\n";
+    out += ".SH NAME\nvella \\- a real\\-time audiovisual production (a demo)\n";
+    out += ".SH SYNOPSIS\n.B vella\n[\\fIoptions\\fR]\n";
+    appendManualSection(out, "Description", kSummary);
+    out += ".PP\n" +
+           troffEscaped("The production script data/script.txt and every resource are read from the data "
+                        "directory; in developer mode the script, the shaders and the splines can be "
+                        "edited while the production plays.") +
+           "\n";
+    for (const HelpSection& section : helpSections()) {
+        out += ".SH " + upper(section.title) + "\n";
+        for (const HelpEntry& entry : section.entries) {
+            out += ".TP\n\\fB" + troffEscaped(entry.term) + "\\fR";
+            if (!entry.argument.empty())
+                out += " \\fI" + troffEscaped(entry.argument) + "\\fR";
+            out += "\n" + troffEscaped(entry.text) + "\n";
+        }
+    }
+    appendManualSection(out, "Files",
+                        "log.txt is written to the current directory when it is writable, else to "
+                        "$XDG_STATE_HOME/vella/ (default ~/.local/state/vella/). What developer mode saves "
+                        "(script_saved.txt, splines/) goes into the data directory when it is writable, "
+                        "else to $XDG_DATA_HOME/vella/ (default ~/.local/share/vella/), where spline files "
+                        "are also looked for first. The installed data is in /usr/share/vella/data/.");
+    appendManualSection(out, "Exit status",
+                        "0 when the production ends normally, 1 when no window can be opened or a capture "
+                        "or render fails, 2 for a bad option value, 130 when Ctrl+C stops a render.");
+    out += ".SH SEE ALSO\n.BR ffmpeg (1)\n";
+    return out;
+}
+
+}  // namespace democore

@@ -1,0 +1,156 @@
+// Decoding a song to stereo float PCM, in the background where the frame
+// count is exact: the samples get their final place at once and a thread
+// fills them in order, publishing how far it got.
+
+#include "platform/SongDecoder.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "base/Log.h"
+#include "platform/PcmResampler.h"
+#include "platform/SoundFileReader.h"
+
+namespace democore {
+
+namespace {
+
+constexpr int64_t BlockFrames = 4096;
+
+}  // namespace
+
+SongDecoder::SongDecoder() = default;
+
+SongDecoder::~SongDecoder()
+{
+    stop();
+}
+
+bool SongDecoder::open(std::string bytes, int outputRate, const std::string& name)
+{
+    clear();
+    fileBytes_ = std::move(bytes);
+    auto reader = std::make_unique<SoundFileReader>(fileBytes_);
+    if (!reader->open()) {
+        logLine("Cannot decode sound stream " + name + ": " + reader->error());
+        clear();
+        return false;
+    }
+    const int rate = outputRate > 0 ? outputRate : reader->sampleRate();
+    if (reader->isExactLength() && reader->sampleRate() == rate) {
+        return startBackground(std::move(reader));
+    }
+    decodeWhole(*reader, rate);
+    return true;
+}
+
+bool SongDecoder::startBackground(std::unique_ptr<SoundFileReader> reader)
+{
+    // Not cleared first: a 3-minute song is 75 MB, and only decoded frames
+    // are ever read.
+    const int64_t frames = reader->frameCount();
+    samples_.reset(new float[static_cast<size_t>(frames) * 2]);
+    sampleRate_ = reader->sampleRate();
+    totalFrames_.store(frames, std::memory_order_release);
+    decodedFrames_.store(0, std::memory_order_release);
+    done_.store(false, std::memory_order_release);
+    cancel_ = false;
+    reader_ = std::move(reader);
+    try {
+        thread_ = std::thread(&SongDecoder::decodeRest, this);
+    } catch (const std::exception&) {
+        decodeRest();  // no thread to be had: decode here instead
+    }
+    return true;
+}
+
+// In blocks: the frame count of compressed formats is only an estimate.
+void SongDecoder::decodeWhole(SoundFileReader& reader, int outputRate)
+{
+    std::vector<float> stereo;
+    const int64_t estimate = reader.frameCount();
+    if (estimate > 0 && estimate < (int64_t(1) << 31)) {
+        stereo.reserve(static_cast<size_t>(estimate) * 2);
+    }
+    for (;;) {
+        const size_t at = stereo.size();
+        stereo.resize(at + static_cast<size_t>(BlockFrames) * 2);
+        const int64_t got = reader.readStereo(stereo.data() + at, BlockFrames);
+        stereo.resize(at + static_cast<size_t>(got) * 2);
+        if (got <= 0) {
+            break;
+        }
+    }
+    stereo = resampleStereo(stereo, reader.sampleRate(), outputRate);
+    samples_.reset(new float[std::max<size_t>(stereo.size(), 1)]);
+    std::copy(stereo.begin(), stereo.end(), samples_.get());
+    sampleRate_ = outputRate;
+    const int64_t frames = static_cast<int64_t>(stereo.size() / 2);
+    totalFrames_.store(frames, std::memory_order_release);
+    decodedFrames_.store(frames, std::memory_order_release);
+    done_.store(true, std::memory_order_release);
+}
+
+void SongDecoder::decodeRest()
+{
+    const int64_t total = frameCount();
+    int64_t done = 0;
+    while (done < total && !cancel_.load(std::memory_order_relaxed)) {
+        const int64_t got = reader_->readStereo(samples_.get() + done * 2, std::min(BlockFrames, total - done));
+        if (got <= 0) {
+            break;
+        }
+        done += got;
+        publish(done);
+    }
+    reader_.reset();
+    finish(done);
+}
+
+void SongDecoder::publish(int64_t frames)
+{
+    decodedFrames_.store(frames, std::memory_order_release);
+    { std::lock_guard<std::mutex> hold(mutex_); }
+    progress_.notify_all();
+}
+
+void SongDecoder::finish(int64_t frames)
+{
+    if (!cancel_.load() && frames < frameCount()) {
+        // The stream held less than its header said: the song ends there.
+        totalFrames_.store(frames, std::memory_order_release);
+    }
+    done_.store(true, std::memory_order_release);
+    { std::lock_guard<std::mutex> hold(mutex_); }
+    progress_.notify_all();
+}
+
+void SongDecoder::waitForFrames(int64_t frames)
+{
+    std::unique_lock<std::mutex> hold(mutex_);
+    progress_.wait(hold, [&] { return isDone() || decodedFrames() >= frames; });
+}
+
+void SongDecoder::stop()
+{
+    cancel_ = true;
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    reader_.reset();
+    done_.store(true, std::memory_order_release);
+}
+
+void SongDecoder::clear()
+{
+    stop();
+    samples_.reset();
+    fileBytes_.clear();
+    fileBytes_.shrink_to_fit();
+    totalFrames_.store(0, std::memory_order_release);
+    decodedFrames_.store(0, std::memory_order_release);
+}
+
+}  // namespace democore

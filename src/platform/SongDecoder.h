@@ -1,0 +1,71 @@
+#pragma once
+// The decoded samples of one song: the whole file decoded to interleaved
+// stereo float PCM at the output rate. Files whose frame count the header
+// gives exactly and whose rate is the output's are decoded on a background
+// thread after open returns; readers see only the frames decoded so far.
+// MP3 (whose length is an estimate) and files that need resampling are
+// decoded completely before open returns.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace democore {
+
+class SoundFileReader;
+
+class SongDecoder {
+public:
+    SongDecoder();
+    ~SongDecoder();  // stops the thread
+
+    SongDecoder(const SongDecoder&) = delete;
+    SongDecoder& operator=(const SongDecoder&) = delete;
+
+    // Takes the file's bytes and starts decoding for `outputRate` (0: the
+    // file's own rate). A file
+    // whose header cannot be decoded logs "Cannot decode sound stream " +
+    // name + ": " + why and gives false, leaving the decoder empty.
+    bool open(std::string bytes, int outputRate, const std::string& name);
+    // Stops decoding and drops the samples and the file bytes.
+    void clear();
+
+    int sampleRate() const { return sampleRate_; }
+    // The whole song's frames, also while decoding; shrinks only when the
+    // stream holds less than its header said.
+    int64_t frameCount() const { return totalFrames_.load(std::memory_order_acquire); }
+    int64_t decodedFrames() const { return decodedFrames_.load(std::memory_order_acquire); }
+    bool isDone() const { return done_.load(std::memory_order_acquire); }
+    // Blocks until `frames` frames (or all) are decoded.
+    void waitForFrames(int64_t frames);
+
+    // Frames below decodedFrames() are final and may be read on any thread.
+    const float* samples() const { return samples_.get(); }
+
+private:
+    bool startBackground(std::unique_ptr<SoundFileReader> reader);
+    void decodeWhole(SoundFileReader& reader, int outputRate);
+    void decodeRest();  // the thread's body
+    void publish(int64_t frames);
+    void finish(int64_t frames);
+    void stop();
+
+    std::string fileBytes_;
+    std::unique_ptr<float[]> samples_;
+    int sampleRate_ = 44100;
+    std::atomic<int64_t> totalFrames_{0};
+    std::atomic<int64_t> decodedFrames_{0};
+    std::atomic<bool> done_{true};
+
+    std::unique_ptr<SoundFileReader> reader_;  // owned by the thread while it runs
+    std::thread thread_;
+    std::atomic<bool> cancel_{false};
+    std::mutex mutex_;
+    std::condition_variable progress_;
+};
+
+}  // namespace democore

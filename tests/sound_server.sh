@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Whole-program run through a real sound server: a private PulseAudio with a
+# null sink, vella playing a 4 s production to it, parec recording the sink's
+# monitor. The recording must be the song (cross-correlation against the
+# decoded file), starting where the log says the music started; resync lines
+# are counted, not judged (they depend on the machine's load).
+# Usage: bash sound_server.sh <path-to-vella> <source-dir>; needs a display.
+set -euo pipefail
+VELLA="$(realpath "$1")"
+SOURCE="$2"
+PROBE="$(dirname "$VELLA")/tools/syncprobe/syncprobe"
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "sound_server: needs a display (run under xvfb-run)" >&2
+    exit 1
+fi
+
+WORK="$(mktemp -d)"
+RECORDER=""
+cleanup() {
+    if [ -n "$RECORDER" ]; then kill "$RECORDER" 2>/dev/null || true; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+. "$SOURCE/tests/helpers/pulse_server.sh"
+pulse_start vella_test
+
+fail() {
+    echo "sound_server: $*" >&2
+    echo "--- log.txt" >&2
+    cat "$WORK/run/log.txt" >&2 || true
+    exit 1
+}
+
+mkdir -p "$WORK/prod/data/audio" "$WORK/run"
+for folder in fonts graphics shaders meshes; do
+    ln -s "$SOURCE/data/$folder" "$WORK/prod/data/$folder"
+done
+# Noise correlates with itself at one lag only.
+ffmpeg -loglevel error -f lavfi -i "anoisesrc=duration=5:color=pink:amplitude=0.5:seed=7" -ac 2 -ar 44100 \
+    -c:a libvorbis "$WORK/prod/data/audio/noise.ogg"
+cat > "$WORK/prod/data/script.txt" <<SCRIPT
+democonfig
+{
+    developermode = false
+    sound = true
+    song = noise.ogg
+    endtime = 4000
+}
+timeline
+{
+}
+SCRIPT
+
+parec -d vella_test.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=5 > "$WORK/recording.raw" &
+RECORDER=$!
+# The recording starts when its first bytes arrive.
+for _ in $(seq 1 100); do
+    [ -s "$WORK/recording.raw" ] && break
+    sleep 0.01
+done
+recording_start=$(date +%s%N)
+[ -s "$WORK/recording.raw" ] || fail "parec records nothing"
+
+cd "$WORK/run"
+launch=$(date +%s%N)
+status=0
+SDL_AUDIODRIVER=pulseaudio timeout 60 "$VELLA" --no-dialog --windowed --mode 640x360 --samples 0 \
+    --data "$WORK/prod" 2>"$WORK/stderr.txt" || status=$?
+sleep 0.2
+kill "$RECORDER"
+wait "$RECORDER" 2>/dev/null || true
+RECORDER=""
+[ "$status" -eq 0 ] || fail "exit code $status"
+grep -q "audio output pulseaudio" log.txt || fail "vella did not play through the sound server"
+
+result="$("$PROBE" lag "$WORK/prod/data/audio/noise.ogg" "$WORK/recording.raw")" || fail "syncprobe failed"
+lag=$(echo "$result" | sed -n 's/.*lag_ms=\([-0-9.]*\).*/\1/p')
+correlation=$(echo "$result" | sed -n 's/.*correlation=\([-0-9.]*\).*/\1/p')
+first_frame=$(sed -n 's/.*first frame after \([0-9]*\) ms.*/\1/p' log.txt | head -n 1)
+[ -n "$first_frame" ] || fail "no first-frame line"
+# The music starts right before the first frame; both clocks are this machine's.
+expected=$(echo "($launch - $recording_start) / 1000000 + $first_frame" | bc)
+echo "sound_server: song at $lag ms in the recording (correlation $correlation), log says $expected ms"
+# A clean recording correlates at 1.0; dropouts of a loaded machine lower
+# it, while anything but the song stays near 0.
+[ "$(echo "$correlation > 0.5" | bc)" -eq 1 ] || fail "the recording is not the song (correlation $correlation)"
+difference=$(echo "$lag - $expected" | bc)
+[ "$(echo "$difference < 250 && $difference > -250" | bc)" -eq 1 ] ||
+    fail "the song starts $difference ms away from where the log says"
+resyncs=$(grep -c "audio out of sync" log.txt || true)
+echo "sound_server: $resyncs resynchronisation lines; load $(cut -d' ' -f1-3 /proc/loadavg)"
