@@ -50,7 +50,7 @@ bool openWindow()
     TextureManager& textures = getTextureManager();
     textures.initFBOManager();
     const std::pair<const char*, int> targets[] = {
-        {"postprocess_2048", 2048}, {"postprocess_1024", 1024}, {"postprocess_512", 512},
+        {"postprocess_512", 512},
         {"postprocess_256", 256},   {"postprocess_128", 128},   {"postprocess_128_2", 128}};
     for (const auto& [name, size] : targets) {
         textures.addImage(name, createImage(size, size));
@@ -89,7 +89,7 @@ void BM_GlowFrame(benchmark::State& state)
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         post.beginCapture(0, true);
-        post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+        post.glow(0, kNeonGlow);
         getDemoSystem().swapBuffers();
     }
     glFinish();

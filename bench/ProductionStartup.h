@@ -5,11 +5,14 @@
 // each step with its name, so callers can time the steps.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "core/CommandLine.h"
 #include "core/Demo.h"
 #include "render/DemoSystem.h"
+#include "sync/TimelineEntry.h"
 #include "math/Random.h"
 #include "render/FontManager.h"
 #include "render/MeshManager.h"
@@ -18,6 +21,22 @@
 #include "scenes/SceneRegistry.h"
 
 namespace benchsupport {
+
+// A moment of each scene where it draws most. Scenes not listed (or a script
+// whose entry does not hold the moment) use 70 % of the way through their
+// entry.
+inline int busyMoment(const democore::TimelineEntry& entry)
+{
+    static const std::map<std::string, int> moments = {
+        {"credits", 10000},   {"concentric", 27500}, {"trollheim", 47700},     {"wovenmesh", 69300},
+        {"sextuplet", 98000}, {"bauhaus", 120000},   {"fivefold", 140000},     {"globe", 162000},
+        {"participation", 184000}, {"greetings", 200300},
+    };
+    const auto busy = moments.find(entry.sceneName);
+    if (busy != moments.end() && busy->second > entry.start && busy->second < entry.end)
+        return busy->second;
+    return entry.start + (entry.end - entry.start) * 7 / 10;
+}
 
 struct StartupSettings {
     int width = 1280;

@@ -1,5 +1,5 @@
 // The small production of bench/avsync.sh: a window that flashes white for
-// 100 ms on every beat (each 500 ms of demo time) while a click track plays,
+// 100 ms on every beat (each second of demo time) while a click track plays,
 // both driven by the demo clock exactly as in vella (DemoSystem: the song,
 // the timer pulled to its position, the frame loop).
 //
@@ -28,7 +28,7 @@ using namespace democore;
 
 namespace {
 
-constexpr int BeatMs = 500;
+constexpr int BeatMs = 1000;
 constexpr int FlashMs = 100;
 
 void drawFlash(DemoSystem& system, bool white)

@@ -44,15 +44,6 @@ using namespace democore;
 
 namespace {
 
-// A moment of each scene where it draws most; the span is centred on it.
-// Scenes not listed (or a script whose entry does not hold the moment) use
-// 70 % of the way through their entry.
-const std::map<std::string, int> kBusyMoments = {
-    {"credits", 10000},   {"concentric", 27500}, {"trollheim", 47700},     {"wovenmesh", 69300},
-    {"sextuplet", 98000}, {"bauhaus", 120000},   {"fivefold", 140000},     {"globe", 162000},
-    {"participation", 184000}, {"greetings", 200300},
-};
-
 struct Mode {
     int width = 0;
     int height = 0;
@@ -228,7 +219,7 @@ public:
             post.beginCapture(0, true);
             demo.draw();
             post.endCapture();
-            post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+            post.glow(0, kNeonGlow);
         } else {
             demo.draw();
         }
@@ -256,7 +247,7 @@ public:
         PostProcessor& post = getPostProcessor();
         post.beginCapture(0, true);
         post.endCapture();
-        post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+        post.glow(0, kNeonGlow);
         system.swapBuffers();
         glFinish();
         return millisecondsSince(start);
@@ -332,10 +323,7 @@ int runChild(const Options& options, const Mode& mode, bool neon, int fd)
         if (!options.scenes.empty() &&
             std::find(options.scenes.begin(), options.scenes.end(), entry->sceneName) == options.scenes.end())
             continue;
-        int centre = entry->start + (entry->end - entry->start) * 7 / 10;
-        auto busy = kBusyMoments.find(entry->sceneName);
-        if (busy != kBusyMoments.end() && busy->second > entry->start && busy->second < entry->end)
-            centre = busy->second;
+        int centre = benchsupport::busyMoment(*entry);
         if (options.at >= 0)
             centre = std::clamp(options.at, entry->start, entry->end);
         const int start = std::max(entry->start, centre - options.spanMs / 2);

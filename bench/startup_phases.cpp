@@ -129,7 +129,7 @@ int main(int argc, char** argv)
         getPostProcessor().beginCapture(0, true);
         demo->draw();
         getPostProcessor().endCapture();
-        getPostProcessor().glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+        getPostProcessor().glow(0, kNeonGlow);
     } else {
         demo->draw();
     }

@@ -317,19 +317,22 @@ TEST(ScriptLoader, RenderTargetsAreCreatedOnceAndResizedOnlyWhenTheSizeChanges)
     EXPECT_EQ(textures.getImage("halfdone")->width, 0);
     EXPECT_FALSE(textures.getImage("halfdone")->hasPixels());
 
+    // A new target is transparent black whose pixels are made on upload.
     EXPECT_EQ(parse("rendertarget target512\n{\nwidth = 512\nheight = 512\n}\n"), Lines{});
     Image* image = textures.getImage("target512");
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->pixels.size(), 512u * 512u * 4u);
-    image->pixels[0] = 99;  // drawn into since
+    EXPECT_EQ(image->width, 512);
+    EXPECT_TRUE(image->blank);
+    EXPECT_FALSE(image->hasPixels());
+    image->blank = false;  // uploaded since
 
     EXPECT_EQ(parse("rendertarget target512\n{\nwidth = 512\nheight = 512\n}\n"), Lines{});
-    EXPECT_EQ(textures.getImage("target512")->pixels[0], 99);
+    EXPECT_FALSE(textures.getImage("target512")->blank);
 
     EXPECT_EQ(parse("rendertarget target512\n{\nwidth = 256\nheight = 512\n}\n"), Lines{});
     EXPECT_EQ(textures.getImage("target512")->width, 256);
-    EXPECT_EQ(textures.getImage("target512")->pixels.size(), 256u * 512u * 4u);
-    EXPECT_EQ(textures.getImage("target512")->pixels[0], 0);
+    EXPECT_EQ(textures.getImage("target512")->height, 512);
+    EXPECT_TRUE(textures.getImage("target512")->blank);
 
     EXPECT_EQ(parse("rendertarget huge\n{\nwidth = 100000\nheight = 100000\n}\n"),
               Lines{error(5, "rendertarget definition too large!")});
@@ -350,9 +353,9 @@ TEST(ScriptLoader, RenderTargetsOfOneScriptShareAMemoryBudget)
     for (int run = 0; run < 2; ++run) {
         EXPECT_EQ(parse(text), Lines{error(25, "rendertarget memory budget exceeded!")});
         for (int k = 1; k <= 4; ++k) {
-            EXPECT_EQ(textures.getImage("budget" + std::to_string(k))->pixels.size(), 4096u * 4096u * 4u);
+            EXPECT_EQ(textures.getImage("budget" + std::to_string(k))->width, 4096);
         }
-        EXPECT_FALSE(textures.getImage("budgetsmall")->hasPixels());
+        EXPECT_EQ(textures.getImage("budgetsmall")->width, 0);
     }
     for (int k = 1; k <= 4; ++k) {
         textures.addImage("budget" + std::to_string(k), Image());

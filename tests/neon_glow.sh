@@ -38,7 +38,7 @@ for complaint in "no suitable FBO" "bindTextureFBO - can't find" "Cannot find sh
         fail=1
     fi
 done
-for target in postprocess_2048 postprocess_1024 postprocess_512 postprocess_256 postprocess_128 postprocess_128_2; do
+for target in postprocess_512 postprocess_256 postprocess_128 postprocess_128_2; do
     if grep -q "unused texture: $target\$" log.txt; then
         echo "neon_glow: the glow never sampled $target" >&2
         fail=1

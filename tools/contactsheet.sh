@@ -6,10 +6,6 @@
 #
 # Usage: tools/contactsheet.sh [--neon] [--mode WxH] [--every MS] [--keep DIR] OUT.png
 #
-# With --neon the glow draws the scenes into a capture target as large as the
-# frame needs (the next power of two, at least 512) instead of the 2048 one
-# the production uses on large screens: same look at contact-sheet size, and
-# four to sixteen times fewer pixels for the software rasteriser to fill.
 # --keep DIR keeps the frames and the capture's log.txt in DIR.
 # Environment: VELLA_BUILD_DIR (default build-prod) is built if needed;
 # VELLA_DATA (default the source tree) is the directory that holds data/.
@@ -86,30 +82,6 @@ AT=$(IFS=,; echo "${TIMES[*]}")
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-# A data root of links to the real one; with --neon its script gets the
-# smaller capture target.
-ROOT="$WORK/root"
-mkdir -p "$ROOT/data"
-for entry in "$DATA"/data/*; do
-    ln -s "$entry" "$ROOT/data/$(basename "$entry")"
-done
-rm "$ROOT/data/script.txt"
-if [ ${#NEON[@]} -gt 0 ]; then
-    width=${MODE%x*}
-    height=${MODE#*x}
-    size=512
-    while [ "$size" -lt "$width" ] || [ "$size" -lt "$height" ]; do size=$((size * 2)); done
-    [ "$size" -le 2048 ] || size=2048
-    awk -v size="$size" '
-        $1 == "rendertarget" && $2 == "postprocess_2048" { target = 1 }
-        target && ($1 == "width" || $1 == "height") && $2 == "=" { $0 = "    " $1 " = " size }
-        target && $1 == "}" { target = 0 }
-        { print }
-    ' "$SCRIPT" > "$ROOT/data/script.txt"
-else
-    cp "$SCRIPT" "$ROOT/data/script.txt"
-fi
-
 # Without a display the capture runs on a virtual X server of its own.
 RUN=()
 if [ -z "${DISPLAY:-}" ]; then
@@ -117,7 +89,7 @@ if [ -z "${DISPLAY:-}" ]; then
     RUN=(xvfb-run -a -s "-screen 0 1920x1080x24")
 fi
 # The program writes log.txt where it starts: keep it with the frames.
-(cd "$WORK" && "${RUN[@]}" "$VELLA" --data "$ROOT" --capture "$WORK/frames" --at "$AT" --mode "$MODE" --samples 0 \
+(cd "$WORK" && "${RUN[@]}" "$VELLA" --data "$DATA" --capture "$WORK/frames" --at "$AT" --mode "$MODE" --samples 0 \
     --no-dialog "${NEON[@]}" >"$WORK/stdout.txt" 2>&1) || {
     echo "$0: capture failed:" >&2
     tail -5 "$WORK/stdout.txt" >&2

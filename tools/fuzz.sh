@@ -4,8 +4,8 @@
 #
 #   tools/fuzz.sh [target|all] [seconds] [extra libFuzzer flags...]
 #
-# Targets: script obj font spline poem (default all, 60 seconds each, one
-# after another). New inputs go to build-fuzz/corpus/<target>/, seeded from
+# Targets: script obj font spline poem image commandline (default all, 60
+# seconds each, one after another). New inputs go to build-fuzz/corpus/<target>/, seeded from
 # tests/fuzz/corpus/<target>/, which is never written; crashes, leaks and slow
 # inputs go to build-fuzz/findings/<target>/. The build directory is
 # $VELLA_FUZZ_BUILD_DIR (default build-fuzz); $VELLA_FUZZ_JOBS sets the
@@ -20,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SOURCE_DIR="$(pwd)"
 
-TARGETS=(script obj font spline poem)
+TARGETS=(script obj font spline poem image commandline)
 WHICH="${1:-all}"
 SECONDS_EACH="${2:-60}"
 shift $(( $# > 2 ? 2 : $# ))
@@ -41,6 +41,11 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInf
 for target in "${SELECTED[@]}"; do
     cmake --build "$BUILD_DIR" --parallel "${VELLA_FUZZ_JOBS:-2}" --target "${target}_fuzz"
 done
+
+# A small quarantine and no filling of fresh allocations: the targets allocate
+# and free per input, and the defaults spend a third of the time in page
+# faults. Use-after-free is still caught within the last 16 MiB freed.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:max_malloc_fill_size=0}"
 
 status=0
 for target in "${SELECTED[@]}"; do

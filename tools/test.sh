@@ -3,8 +3,10 @@
 # up the folder layers, builds vella and its tests and
 # runs the whole suite under a virtual X server of its own. Then builds vella
 # and the unit tests again with AddressSanitizer and UndefinedBehaviorSanitizer
-# (in build-sanitize/, or $VELLA_SANITIZE_BUILD_DIR), runs the unit tests and
-# twenty seconds of the production under them; any report fails the run.
+# (in build-sanitize/, or $VELLA_SANITIZE_BUILD_DIR), runs the unit tests, the
+# kept fuzz inputs and twenty seconds of the production under them, and the
+# music tests once more under ThreadSanitizer (in build-tsan/, or
+# $VELLA_TSAN_BUILD_DIR); any report fails the run.
 # VELLA_SKIP_SANITIZE=1 leaves the sanitizer stage out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,11 +23,13 @@ if [ "${VELLA_SKIP_SANITIZE:-0}" = "1" ]; then
 fi
 
 SAN_DIR="${VELLA_SANITIZE_BUILD_DIR:-build-sanitize}"
+TSAN_DIR="${VELLA_TSAN_BUILD_DIR:-build-tsan}"
 started=$SECONDS
 # -O1 keeps the instrumented build quick to compile and still fast to run.
 cmake -S . -B "$SAN_DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DVELLA_SANITIZE=ON -DVELLA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$SAN_DIR" --parallel "$(nproc)" --target vella vella_tests
+FUZZ_TARGETS=(script obj font spline poem image commandline)
+cmake --build "$SAN_DIR" --parallel "$(nproc)" --target vella vella_tests "${FUZZ_TARGETS[@]/%/_replay}"
 
 # Any report ends the program with a failure status; leaks inside the
 # system's graphics and windowing libraries are suppressed by library.
@@ -35,6 +39,9 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 echo "sanitizer: unit tests"
 (cd "$SAN_DIR/tests" && ./vella_tests --gtest_brief=1)
+
+echo "sanitizer: the kept fuzz inputs"
+ctest --test-dir "$SAN_DIR" --output-on-failure -R '^fuzz_corpus_'
 
 echo "sanitizer: twenty seconds of the production, every frame drawn"
 SAN_PATH="$(cd "$SAN_DIR" && pwd)"
@@ -49,3 +56,15 @@ if [ ! -s "$shots/frame_20000.png" ]; then
     exit 1
 fi
 echo "sanitizer: clean ($((SECONDS - started)) s)"
+
+# ThreadSanitizer over the music: the decoder thread, the audio callback and
+# the calls of the frame loop (play, pause, seek, switching songs, teardown).
+started=$SECONDS
+cmake -S . -B "$TSAN_DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DVELLA_SANITIZE_THREAD=ON -DVELLA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$TSAN_DIR" --parallel "$(nproc)" --target vella_audio_tests
+echo "sanitizer: music tests under ThreadSanitizer"
+(cd "$TSAN_DIR/tests" && \
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    ./vella_audio_tests --gtest_brief=1)
+echo "sanitizer: threads clean ($((SECONDS - started)) s)"

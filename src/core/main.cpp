@@ -22,6 +22,7 @@
 #include "core/Demo.h"
 #include "render/DemoSystem.h"
 #include "core/FrameCapture.h"
+#include "core/FrameTimeSummary.h"
 #include "base/Log.h"
 #include "core/SaveDirectory.h"
 #include "core/VideoRender.h"
@@ -203,6 +204,13 @@ int runProduction(const CommandLineOptions& options)
     }
     demo->start();
 
+    // Real-time runs log each entry's frame times at the end.
+    FrameTimeSummary frameTimes;
+    const bool realTime = !capture && !render;
+    if (realTime)
+        for (const TimelineEntry* entry : scenes.getEntriesByStart())
+            frameTimes.addEntry(entry->sceneName, entry->start, entry->end);
+
     GLWindow* window = system.getWindow();
     std::string caption;
     char captionText[64];
@@ -257,7 +265,7 @@ int runProduction(const CommandLineOptions& options)
             post.beginCapture(0, true);
             demo->draw();
             post.endCapture();
-            post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true, replaceWindow);
+            post.glow(0, kNeonGlow, replaceWindow);
         } else {
             demo->draw();
         }
@@ -278,10 +286,14 @@ int runProduction(const CommandLineOptions& options)
         // frame to be finished, which would undo the asynchronous read-back.
         if (!render || render->presentsFrame())
             system.swapBuffers();
+        if (realTime)
+            frameTimes.frameDrawn(system.getTime());
         ProcessClock::logFirstFrame();
     } while (running);
 
     demo->stop();
+    if (realTime)
+        frameTimes.writeToLog();
     textures.dumpUnusedImages();
     getShaderManager().dumpUnusedShaders();
     if (capture && (!capture->done() || capture->framesFailed() > 0)) {

@@ -14,6 +14,7 @@ namespace {
 
 float lineScale = 1.0f;
 float pointScale = 1.0f;
+float sizeFactor = 1.0f;
 
 }  // namespace
 
@@ -35,12 +36,17 @@ float getPointScale()
 
 void setLineWidth(float width)
 {
-    glLineWidth(width * lineScale);
+    glLineWidth(width * lineScale * sizeFactor);
 }
 
 void setPointSize(float size)
 {
-    glPointSize(size * pointScale);
+    glPointSize(size * pointScale * sizeFactor);
+}
+
+void setLineAndPointFactor(float factor)
+{
+    sizeFactor = factor;
 }
 
 void drawTexturedQuad(const std::string& name)

@@ -14,10 +14,15 @@ void initDrawingScales();
 float getLineScale();
 float getPointScale();
 
-// glLineWidth(width * line scale).
+// glLineWidth(width * line scale * size factor).
 void setLineWidth(float width);
-// glPointSize(size * point scale).
+// glPointSize(size * point scale * size factor).
 void setPointSize(float size);
+
+// A further factor on line widths and point sizes (1 at start), for pictures
+// drawn at another resolution than the one their lines were made for. It
+// applies from the next setLineWidth or setPointSize on.
+void setLineAndPointFactor(float factor);
 
 // Binds the named texture to unit 0 and draws it over the unit square with
 // an orthographic 0..1 projection, then restores the perspective. Depth,

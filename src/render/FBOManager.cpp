@@ -189,6 +189,52 @@ bool FBOManager::bindTextureFBOOfSize(int size, unsigned int texture)
     return true;
 }
 
+bool FBOManager::bindCapture(int n, int width, int height)
+{
+    if (n < 0 || n >= kCaptureCount || width < 1 || height < 1) {
+        return false;
+    }
+    Capture& capture = captures_[n];
+    if (capture.width != width || capture.height != height) {
+        resizeCapture(capture, width, height);
+    }
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, capture.framebuffer);
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+unsigned int FBOManager::getCaptureTexture(int n) const
+{
+    return n >= 0 && n < kCaptureCount ? captures_[n].color : 0;
+}
+
+// A single-level, linearly filtered colour texture clamped at its edges, so
+// sampling it 1:1 onto the window gives back its pixels.
+void FBOManager::resizeCapture(Capture& capture, int width, int height)
+{
+    if (capture.framebuffer == 0) {
+        glGenFramebuffersEXT(1, &capture.framebuffer);
+        glGenRenderbuffersEXT(1, &capture.depth);
+        glGenTextures(1, &capture.color);
+    }
+    glBindTexture(GL_TEXTURE_2D, capture.color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, capture.depth);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, capture.framebuffer);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, capture.color, 0);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, capture.depth);
+    checkFramebufferStatus("bindCapture");
+    capture.width = width;
+    capture.height = height;
+}
+
 void FBOManager::bindDepthTextureFBO1024()
 {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, depthFramebuffer_);

@@ -3,7 +3,9 @@
 // 32 to 2048, each with its own 24-bit depth renderbuffer, plus a 1024 x 1024
 // framebuffer with a depth texture. A render target is bound by attaching its
 // texture to the framebuffer of its size, so one framebuffer serves every
-// target of that size in turn.
+// target of that size in turn. Beside the pool, up to four capture
+// framebuffers of any size (the window's), each with its own colour texture
+// and depth renderbuffer, made on first use.
 
 #include <functional>
 #include <string>
@@ -38,6 +40,14 @@ public:
     // The 1024 x 1024 framebuffer with the depth texture attached.
     void bindDepthTextureFBO1024();
 
+    // Capture framebuffer n (0..3) with its colour texture and depth buffer
+    // of width x height, made or resized here; viewport (0, 0, width, height).
+    // False (nothing bound) for another n or a size below 1.
+    bool bindCapture(int n, int width, int height);
+    // The colour texture of capture n, 0 before its first bind.
+    unsigned int getCaptureTexture(int n) const;
+    static constexpr int kCaptureCount = 4;
+
     // Framebuffer 0 and the window-sized viewport.
     void unbindFBO();
 
@@ -63,6 +73,16 @@ public:
 private:
     void bindSized(int index, unsigned int texture);
 
+    struct Capture {
+        unsigned int framebuffer = 0;
+        unsigned int color = 0;
+        unsigned int depth = 0;
+        int width = 0;
+        int height = 0;
+    };
+    void resizeCapture(Capture& capture, int width, int height);
+
+    Capture captures_[kCaptureCount];
     unsigned int framebuffers_[kSizeCount] = {};
     unsigned int depthRenderbuffers_[kSizeCount] = {};
     unsigned int depthFramebuffer_ = 0;

@@ -67,6 +67,15 @@ Image createImage(int width, int height)
     return image;
 }
 
+Image createBlankImage(int width, int height)
+{
+    Image image;
+    image.width = width > 0 ? width : 0;
+    image.height = height > 0 ? height : 0;
+    image.blank = true;
+    return image;
+}
+
 std::optional<Image> loadImageRGB(const std::string& path)
 {
     return loadFile(path, false);

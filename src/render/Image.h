@@ -14,6 +14,10 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> pixels;  // width * height * 4 bytes, or empty once released
+    // Transparent black, its buffer made only on upload: a render target is
+    // drawn into on the graphics card, so a script that declares one does not
+    // allocate and clear its pixels in memory.
+    bool blank = false;
 
     bool hasPixels() const { return !pixels.empty(); }
     void releasePixels() { std::vector<unsigned char>().swap(pixels); }
@@ -22,6 +26,10 @@ struct Image {
 // A width x height image with every pixel transparent black. Negative sizes
 // are treated as 0.
 Image createImage(int width, int height);
+
+// A width x height image that is transparent black without a pixel buffer yet
+// (blank); the upload makes the buffer.
+Image createBlankImage(int width, int height);
 
 // Largest picture a decoder accepts: a side of 16384 pixels and 256 MiB of
 // RGBA pixels. Checked before any pixel memory is allocated.

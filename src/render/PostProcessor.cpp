@@ -1,16 +1,22 @@
-// PostProcessor: full-screen passes over the capture render targets. The glow
-// reduces the capture by halving copies to 128 x 128, brightens it, blurs it
-// there in alternating horizontal and vertical rounds and adds the result to
-// the window, so the costly blur touches few pixels. The copies of one chain
-// run back to back from target to target: the projection is set once and the
-// window is bound again only after the last copy.
+// PostProcessor: full-screen passes over the capture targets. The frame is
+// captured at the window's size; the glow reduces it by copies to 512, 256
+// and, through the exposure shader, 128 pixels square, blurs it there in
+// alternating horizontal and vertical rounds and adds the result to the
+// window, so the costly blur touches few pixels and nothing is drawn at more
+// pixels than the window has. The copies of one chain run back to back from
+// target to target: the projection is set once and the window is bound again
+// only after the last copy.
 
 #include "render/PostProcessor.h"
 
 #include <GL/glew.h>
 
+#include <cmath>
+
 #include "render/DemoSystem.h"
+#include "base/Log.h"
 #include "render/DrawingHelpers.h"
+#include "render/Viewport.h"
 #include "render/FBOManager.h"
 #include "render/Image.h"
 #include "render/ShaderManager.h"
@@ -21,7 +27,10 @@ namespace democore {
 namespace {
 
 // Target and shader names, built once: the passes run every frame.
-const std::string kTarget1024 = "postprocess_1024";
+// The side of the square capture the scenes' line widths and point sizes
+// were tuned on with the glow.
+constexpr float kTunedCaptureSide = 2048.0f;
+
 const std::string kTarget512 = "postprocess_512";
 const std::string kTarget256 = "postprocess_256";
 const std::string kTarget256b = "postprocess_256_2";
@@ -43,6 +52,45 @@ bool isRenderTarget(const std::string& name)
     const Image* image = textures.getImage(name);
     return image != nullptr && textures.getTexture(name) != nullptr && image->width == image->height &&
            FBOManager::isFramebufferSize(image->width);
+}
+
+// Binds capture n's framebuffer at the window's size; false (with a log
+// line) when there is no framebuffer manager or no capture n.
+bool bindCaptureFramebuffer(int n)
+{
+    FBOManager* framebuffers = getTextureManager().getFBOManager();
+    const Viewport& viewport = getDemoSystem().getViewport();
+    if (framebuffers == nullptr || !framebuffers->bindCapture(n, viewport.getWidth(), viewport.getHeight())) {
+        logLine("PostProcessor - cannot bind capture buffer " + std::to_string(n));
+        return false;
+    }
+    return true;
+}
+
+// Binds capture n's picture to a texture unit (GL_TEXTURE0 + i) with 2D
+// texturing on; nothing is bound before the capture's first use.
+void bindCaptureTexture(int n, unsigned int unit)
+{
+    FBOManager* framebuffers = getTextureManager().getFBOManager();
+    const unsigned int texture = framebuffers != nullptr ? framebuffers->getCaptureTexture(n) : 0;
+    glActiveTexture(unit);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void drawTargetQuad()
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
 }
 
 // A run of render-target copies, each the same as renderToTarget (the source
@@ -74,23 +122,19 @@ public:
         }
         textures.bindTextureFBO(target);
         textures.bindTexture(source, GL_TEXTURE0);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(1.0f, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(1.0f, 1.0f);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(0.0f, 1.0f);
-        glEnd();
+        drawTargetQuad();
     }
 
-    // Halving copies: capture n -> 1024 -> 512 -> 256.
+    // Capture n -> 512 -> 256.
     void downsample(int n)
     {
-        copy(PostProcessor::captureBufferName(n), kTarget1024);
-        copy(kTarget1024, kTarget512);
+        TextureManager& textures = getTextureManager();
+        if (!isRenderTarget(kTarget512)) {
+            textures.unbindFBO();
+        }
+        textures.bindTextureFBO(kTarget512);
+        bindCaptureTexture(n, GL_TEXTURE0);
+        drawTargetQuad();
         copy(kTarget512, kTarget256);
     }
 
@@ -140,6 +184,15 @@ void drawUnitQuad()
     glEnd();
 }
 
+// Capture n over the whole window, as drawTexturedQuad draws a named texture.
+void drawCapture(int n)
+{
+    bindCaptureTexture(n, GL_TEXTURE0);
+    getDemoSystem().setOrtho(1.0f, 1.0f);
+    drawTargetQuad();
+    getDemoSystem().setPerspective();
+}
+
 void beginFullScreenPass()
 {
     glDisable(GL_DEPTH_TEST);
@@ -156,24 +209,18 @@ PostProcessor& getPostProcessor()
     return processor;
 }
 
-const std::string& PostProcessor::captureBufferName(int n)
-{
-    static const std::string names[] = {"postprocess_2048", "postprocess_2048_2", "postprocess_2048_3",
-                                        "postprocess_2048_4"};
-    static const std::string none;
-    return n >= 0 && n < 4 ? names[n] : none;
-}
-
 void PostProcessor::beginCapture(int n, bool clear)
 {
-    getTextureManager().bindTextureFBO(captureBufferName(n));
-    if (clear) {
+    const Viewport& viewport = getDemoSystem().getViewport();
+    setLineAndPointFactor(std::sqrt(static_cast<float>(viewport.getWidth()) * static_cast<float>(viewport.getHeight())) / kTunedCaptureSide);
+    if (bindCaptureFramebuffer(n) && clear) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 }
 
 void PostProcessor::endCapture()
 {
+    setLineAndPointFactor(1.0f);
     getTextureManager().unbindFBO();
 }
 
@@ -185,8 +232,11 @@ void PostProcessor::downsample(int n)
 
 bool PostProcessor::canReplaceWindow(int n) const
 {
-    for (const std::string* name :
-         {&captureBufferName(n), &kTarget1024, &kTarget512, &kTarget256, &kTarget128, &kTarget128b}) {
+    FBOManager* framebuffers = getTextureManager().getFBOManager();
+    if (framebuffers == nullptr || n < 0 || n >= FBOManager::kCaptureCount) {
+        return false;
+    }
+    for (const std::string* name : {&kTarget512, &kTarget256, &kTarget128, &kTarget128b}) {
         if (!isRenderTarget(*name)) {
             return false;
         }
@@ -201,6 +251,7 @@ void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, floa
     ShaderManager& shaders = getShaderManager();
     DemoSystem& system = getDemoSystem();
 
+    setLineAndPointFactor(1.0f);
     textures.unbindTextures();
     beginFullScreenPass();
     {
@@ -236,7 +287,7 @@ void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, floa
             combineShader->setUniform1i("tex0", 0);
             combineShader->setUniform1i("tex1", 1);
         }
-        textures.bindTexture(captureBufferName(n), GL_TEXTURE0);
+        bindCaptureTexture(n, GL_TEXTURE0);
         textures.bindTexture(kTarget128, GL_TEXTURE1);
     } else {
         textures.bindTexture(kTarget128, GL_TEXTURE0);
@@ -273,7 +324,7 @@ void PostProcessor::blur(int n, int iterations, float scaleX, float scaleY, floa
         combineShader->setUniform1i("tex1", 1);
         combineShader->setUniform1f("bluralpha", combineAlpha);
     }
-    textures.bindTexture(captureBufferName(n), GL_TEXTURE0);
+    bindCaptureTexture(n, GL_TEXTURE0);
     textures.bindTexture(kTarget256, GL_TEXTURE1);
     system.setOrtho(1.0f, 1.0f);
     drawUnitQuad();
@@ -288,12 +339,13 @@ void PostProcessor::blur(int n, int iterations, float scaleX, float scaleY, floa
 void PostProcessor::layeredOverlay(int n, const float colour[4], unsigned int destinationFactor)
 {
     beginFullScreenPass();
-    const std::string& capture = captureBufferName(n);
-    renderToTarget(capture, kTarget512);
-    renderToTarget(kTarget512, kTarget256);
-    renderToTarget(kTarget256, kTarget128);
-    renderToTarget(kTarget128, kTarget64);
-    drawTexturedQuad(capture);
+    {
+        TargetChain chain;
+        chain.downsample(n);
+        chain.copy(kTarget256, kTarget128);
+        chain.copy(kTarget128, kTarget64);
+    }
+    drawCapture(n);
     glBlendFunc(GL_SRC_ALPHA, destinationFactor);
     glEnable(GL_BLEND);
     glColor4fv(colour);
@@ -316,7 +368,7 @@ void PostProcessor::invert(int n, float blendFactor)
     }
     glDisable(GL_BLEND);
     glColor3f(1.0f, 1.0f, 1.0f);
-    drawTexturedQuad(captureBufferName(n));
+    drawCapture(n);
     glDepthMask(GL_TRUE);
     shaders.unbindShader();
 }

@@ -134,11 +134,15 @@ void TextureManager::uploadTextures()
         // A texture made by an earlier call whose buffer is gone stays as it
         // is: uploading again would replace the picture with a blank one.
         auto existing = textures_.find(name);
-        const bool alreadyUploaded = existing != textures_.end() && !image.hasPixels();
+        const bool alreadyUploaded = existing != textures_.end() && !image.hasPixels() && !image.blank;
         // A render target whose block was incomplete has no pixels, and a
         // buffer of the wrong length would be read past its end.
         const size_t expectedBytes = static_cast<size_t>(image.width > 0 ? image.width : 0) *
                                      static_cast<size_t>(image.height > 0 ? image.height : 0) * 4;
+        if (parameters.upload && !alreadyUploaded && image.blank) {
+            image.pixels.assign(expectedBytes, 0);
+            image.blank = false;
+        }
         const bool uploadable = image.hasPixels() && image.pixels.size() == expectedBytes;
         if (parameters.upload && !alreadyUploaded && !uploadable) {
             logLine("texture " + name + " has no pixels, not uploaded");

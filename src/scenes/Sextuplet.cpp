@@ -58,6 +58,15 @@ void sendVertex(const Vector3& p)
     glVertex3f(p.x, p.y, p.z);
 }
 
+// A tile's point p (slid by o) dropped to the shadow plane, then shifted by
+// the common offset and the tile's own.
+void sendShadowVertex(const Vector3& p, const Vector3& o, float shadowZ, const Vector3& offset, const Vector3& shift)
+{
+    Vector3 s = p + o;
+    s.z = shadowZ;
+    sendVertex(s + offset + shift);
+}
+
 }  // namespace
 
 Vector3 Sextuplet::neighbourCentre(const Vector3& centre, int k)
@@ -353,15 +362,22 @@ void Sextuplet::update()
 
 void Sextuplet::draw()
 {
-    ParamManager& params = getParamManager();
-    params.setCurrentNamespace("Sextuplet");
-    SyncManager& sync = getSyncManager();
+    getParamManager().setCurrentNamespace("Sextuplet");
     setCamera(eye, target, up);
+    drawBackground();
+    drawTiles();
+    const float f = getSyncManager().getEvent("sextupletfadeout")->getValue();
+    if (f > 0.0f) {
+        drawClosingBand(f);
+    }
+}
 
+void Sextuplet::drawBackground() const
+{
     beginTranslucentPass();
     glDisable(GL_TEXTURE_2D);
     glDepthMask(GL_FALSE);
-    const float backgroundFade = sync.getEvent("sexbackgroundfadein")->getValue();
+    const float backgroundFade = getSyncManager().getEvent("sexbackgroundfadein")->getValue();
     for (const SextupletBackgroundHex& hex : backgroundHexes) {
         glColor4f(0.0f, 0.0f, 0.0f, hex.alpha * backgroundFade);
         glBegin(GL_POLYGON);
@@ -371,11 +387,27 @@ void Sextuplet::draw()
         glEnd();
     }
     glDepthMask(GL_TRUE);
-    glDisable(GL_LINE_SMOOTH);
-    glDisable(GL_BLEND);
+}
 
+// Tile by tile, in order: the shadow (no depth written), the fill and the
+// outline. A later tile's shadow is hidden under an earlier tile and shows
+// through a later one, so the three are not split into passes of their own.
+// The state is the same for every tile and is set once.
+void Sextuplet::drawTiles() const
+{
+    ParamManager& params = getParamManager();
     const Range heights = params.getRange("hex_z");
-    const bool depthTest = !(heights.min == 0.0f && heights.max == 0.0f);
+    if (heights.min == 0.0f && heights.max == 0.0f) {
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+
     // With "Neon lights" solid tiles bloom into pale blobs and black outlines
     // vanish on the black background: the fill is dimmed and the outline
     // takes the tile's colour, so the glow draws the tiles as lit edges.
@@ -385,29 +417,16 @@ void Sextuplet::draw()
     const Vector3 shadowOffset(1.4f, 0.951f, 0.0f);
     for (const auto& tile : hexes) {
         const SextupletHex& hex = *tile;
-        if (depthTest) {
-            glEnable(GL_DEPTH_TEST);
-        } else {
-            glDisable(GL_DEPTH_TEST);
-        }
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_TEXTURE_2D);
         const Vector3 o = hex.state == 2 ? Vector3() : hex.slideIn * (1.0f - hex.alpha);
 
         glDepthMask(GL_FALSE);
         glColor4f(0.0f, 0.0f, 0.0f, 0.1f * hex.alpha);
-        auto shadowPoint = [&](const Vector3& p) {
-            Vector3 s = p + o;
-            s.z = shadowZ;
-            sendVertex(s + shadowOffset + hex.shadowShift);
-        };
         glBegin(GL_TRIANGLE_FAN);
-        shadowPoint(hex.centre);
+        sendShadowVertex(hex.centre, o, shadowZ, shadowOffset, hex.shadowShift);
         for (const Vector3& c : hex.corners) {
-            shadowPoint(c);
+            sendShadowVertex(c, o, shadowZ, shadowOffset, hex.shadowShift);
         }
-        shadowPoint(hex.corners[0]);
+        sendShadowVertex(hex.corners[0], o, shadowZ, shadowOffset, hex.shadowShift);
         glEnd();
         glDepthMask(GL_TRUE);
 
@@ -420,8 +439,6 @@ void Sextuplet::draw()
         sendVertex(hex.corners[0] + o);
         glEnd();
 
-        glEnable(GL_LINE_SMOOTH);
-        glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
         if (glow) {
             sendColour(hex.colour, hex.alpha);
         } else {
@@ -433,36 +450,37 @@ void Sextuplet::draw()
         }
         glEnd();
     }
+}
 
-    const float f = sync.getEvent("sextupletfadeout")->getValue();
-    if (f > 0.0f) {
-        DemoSystem& system = getDemoSystem();
-        system.setOrtho(1.0f, 1.0f);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        const float low = 0.5f - f / 2.0f;
-        const float high = 0.5f + f / 2.0f;
-        glBegin(GL_QUADS);
-        glVertex2f(0.0f, low);
-        glVertex2f(1.0f, low);
-        glVertex2f(1.0f, high);
-        glVertex2f(0.0f, high);
-        glEnd();
-        glEnable(GL_BLEND);
-        glColor4f(0.0f, 0.0f, 0.0f, std::sin(std::min(1.0f, 4.0f * f) * kScenePi / 2.0f));
-        glBegin(GL_LINES);
-        glVertex2f(0.0f, low);
-        glVertex2f(1.0f, low);
-        glVertex2f(0.0f, high);
-        glVertex2f(1.0f, high);
-        glEnd();
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        system.setPerspective();
-    }
+// The white band closing from the middle with a black line on each edge.
+void Sextuplet::drawClosingBand(float f) const
+{
+    DemoSystem& system = getDemoSystem();
+    system.setOrtho(1.0f, 1.0f);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const float low = 0.5f - f / 2.0f;
+    const float high = 0.5f + f / 2.0f;
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, low);
+    glVertex2f(1.0f, low);
+    glVertex2f(1.0f, high);
+    glVertex2f(0.0f, high);
+    glEnd();
+    glEnable(GL_BLEND);
+    glColor4f(0.0f, 0.0f, 0.0f, std::sin(std::min(1.0f, 4.0f * f) * kScenePi / 2.0f));
+    glBegin(GL_LINES);
+    glVertex2f(0.0f, low);
+    glVertex2f(1.0f, low);
+    glVertex2f(0.0f, high);
+    glVertex2f(1.0f, high);
+    glEnd();
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    system.setPerspective();
 }
 
 }  // namespace democore

@@ -88,6 +88,11 @@ public:
     static constexpr int kMaxTiles = 20000;
 
 private:
+    // The passes of draw.
+    void drawBackground() const;
+    void drawTiles() const;
+    void drawClosingBand(float f) const;
+
     SextupletHex* appendHex(const Vector3& p, bool useZ, float z);
     void spawnOnHalfBeat();
     void stepFadeOut();

@@ -497,7 +497,7 @@ void ScriptLoader::readRenderTarget(const std::string& name) {
         } else {
             m_renderTargetPixels += std::int64_t{width} * height;
             if (isNew || image.width != width || image.height != height) {
-                image = createImage(width, height);
+                image = createBlankImage(width, height);
             }
         }
     }

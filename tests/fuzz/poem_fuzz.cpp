@@ -31,11 +31,13 @@ const democore::Font& productionFont()
     return font;
 }
 
+// The reading view lays its quads into one buffer that lives as long as the
+// program; a fresh buffer per poem would spend the run growing it.
 void readPoem(poemdisk::Poem& poem, const std::vector<std::string>& text, const democore::Font& font)
 {
+    static std::vector<poemdisk::GlyphQuad> quads;
     poem.setLines(text);
     poemdisk::PoemView& view = poem.getView();
-    std::vector<poemdisk::GlyphQuad> quads;
     view.step(0, 1.0f);
     view.layoutText(font, quads);
     view.startZoomIn();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,15 +59,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Records are stored per name and outlive the run, as in the program.
     // Over millions of inputs they would pile up: drop the materials and mesh
-    // options, and the pixels of every render target this input declared.
+    // options, and the pixels of the render targets the previous input
+    // declared and this one did not. A target declared again at its size
+    // keeps its buffer, as on a script reload, instead of allocating and
+    // clearing megabytes per input.
     democore::getMeshManager().clear();
+    static std::set<std::string> previousTargets;
+    std::set<std::string> targets;
     std::vector<std::string> words;
     for (const democore::ScriptLine& line : loader.getLines()) {
         words.clear();
         democore::splitWords(line.text, words);
         if (words.size() >= 2 && words[0] == "rendertarget") {
-            democore::getTextureManager().addImage(words[1], democore::Image());
+            targets.insert(words[1]);
         }
     }
+    for (const std::string& name : previousTargets) {
+        if (targets.count(name) == 0) {
+            democore::getTextureManager().addImage(name, democore::Image());
+        }
+    }
+    previousTargets.swap(targets);
     return 0;
 }

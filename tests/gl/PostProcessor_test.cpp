@@ -24,7 +24,7 @@ void prepare()
 {
     TextureManager& textures = getTextureManager();
     const std::pair<const char*, int> targets[] = {
-        {"postprocess_2048", 2048}, {"postprocess_1024", 1024}, {"postprocess_512", 512},
+        {"postprocess_512", 512},
         {"postprocess_256", 256},   {"postprocess_256_2", 256}, {"postprocess_128", 128},
         {"postprocess_128_2", 128}, {"postprocess_64", 64}};
     bool added = false;
@@ -79,20 +79,40 @@ void renderFrame(bool glow)
     }
     drawWhiteSquare();
     if (glow) {
-        post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+        post.glow(0, kNeonGlow);
     }
     glReadBuffer(GL_BACK);
 }
 
 }  // namespace
 
-TEST(PostProcessorGL, CaptureBufferNames)
+// The capture is a framebuffer of the window's size; buffers outside 0..3
+// log and leave the window bound.
+TEST(PostProcessorGL, CaptureIsTheWindowsSize)
 {
-    EXPECT_EQ(PostProcessor::captureBufferName(0), "postprocess_2048");
-    EXPECT_EQ(PostProcessor::captureBufferName(1), "postprocess_2048_2");
-    EXPECT_EQ(PostProcessor::captureBufferName(3), "postprocess_2048_4");
-    EXPECT_EQ(PostProcessor::captureBufferName(4), "");
-    EXPECT_EQ(PostProcessor::captureBufferName(-1), "");
+    VELLA_REQUIRE_WINDOW();
+    prepare();
+    PostProcessor& post = getPostProcessor();
+    for (int n : {0, 3}) {
+        post.beginCapture(n, true);
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_NE(framebuffer, 0) << n;
+        EXPECT_EQ(viewport[2], rendertest::kWindowWidth) << n;
+        EXPECT_EQ(viewport[3], rendertest::kWindowHeight) << n;
+        post.endCapture();
+    }
+    LogCapture log;
+    for (int n : {-1, 4}) {
+        post.beginCapture(n, true);
+        GLint framebuffer = -1;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+        EXPECT_EQ(framebuffer, 0) << n;
+    }
+    EXPECT_NE(log.text().find("cannot bind capture buffer 4"), std::string::npos);
+    EXPECT_FALSE(post.canReplaceWindow(4));
 }
 
 TEST(PostProcessorGL, GlowAddsAHaloAroundABrightSquare)
@@ -151,8 +171,6 @@ TEST(PostProcessorGL, ReplacingTheWindowGivesThePictureOfAddingOverBlack)
     prepare();
     PostProcessor& post = getPostProcessor();
     EXPECT_TRUE(post.canReplaceWindow(0));
-    // Capture buffer 1 has no render target here.
-    EXPECT_FALSE(post.canReplaceWindow(1));
 
     const size_t size = static_cast<size_t>(rendertest::kWindowWidth) * rendertest::kWindowHeight * 4;
     auto readWindow = [&] {
@@ -170,7 +188,7 @@ TEST(PostProcessorGL, ReplacingTheWindowGivesThePictureOfAddingOverBlack)
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         post.beginCapture(0, true);
         drawWhiteSquare();
-        post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true, replace);
+        post.glow(0, kNeonGlow, replace);
     };
     LogCapture log;
     for (int frame = 0; frame < 3; ++frame) {

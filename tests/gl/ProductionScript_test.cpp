@@ -136,7 +136,7 @@ protected:
             post.beginCapture(0, true);
             demo.drawAt(time);
             post.endCapture();
-            post.glow(0, 7, 0.05f, 0.05f, 1.0f, 2.2f, true);
+            post.glow(0, kNeonGlow);
         } else {
             demo.drawAt(time);
         }

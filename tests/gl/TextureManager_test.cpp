@@ -227,3 +227,31 @@ TEST(TextureManagerGL, LoadImagesRegistersPicturesUnderLowercaseNames)
     EXPECT_EQ(system.getLoadingTotal() - totalBefore, 8);
     EXPECT_EQ(system.getLoadingDone() - doneBefore, 3);
 }
+
+// A render target declared by the script has no buffer until it is uploaded:
+// it then becomes a transparent black texture, is kept by later uploads and
+// is made again at a new size when the script resizes it.
+TEST(TextureManagerGL, BlankTargetsUploadTransparentBlackAndAgainWhenResized)
+{
+    VELLA_REQUIRE_WINDOW();
+    TextureManager textures;
+    textures.addImage("target64", createBlankImage(64, 64));
+    textures.uploadTextures();
+    ASSERT_NE(textures.getTexture("target64"), nullptr);
+    const unsigned int firstId = textures.getTexture("target64")->id;
+    EXPECT_FALSE(textures.getImage("target64")->blank);
+    EXPECT_FALSE(textures.getImage("target64")->hasPixels());
+    std::vector<unsigned char> readBack(64 * 64 * 4, 7);
+    glBindTexture(GL_TEXTURE_2D, firstId);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
+    EXPECT_EQ(readBack, std::vector<unsigned char>(64 * 64 * 4, 0));
+
+    textures.uploadTextures();
+    EXPECT_EQ(textures.getTexture("target64")->id, firstId);
+
+    textures.addImage("target64", createBlankImage(32, 32));
+    textures.uploadTextures();
+    EXPECT_EQ(levelWidth(textures.getTexture("target64")->id, 0), 32);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

@@ -200,7 +200,7 @@ int eventsCommand(const std::string& recordingPath, const std::string& brightnes
         for (double click : clicks) {
             if (std::fabs(flash - click) < std::fabs(nearest)) nearest = flash - click;
         }
-        if (std::fabs(nearest) < 250.0) {
+        if (std::fabs(nearest) < 500.0) {
             offsets.push_back(nearest);
             std::printf("flash %.1f ms offset %.1f ms\n", flash, nearest);
         }
