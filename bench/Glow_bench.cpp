@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
 #include "render/PostProcessor.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
 #include "render/Light.h"

@@ -11,8 +11,8 @@
 
 #include "core/CommandLine.h"
 #include "core/Demo.h"
-#include "core/DemoSystem.h"
-#include "core/TimelineEntry.h"
+#include "render/DemoSystem.h"
+#include "sync/TimelineEntry.h"
 #include "math/Random.h"
 #include "render/FontManager.h"
 #include "render/MeshManager.h"

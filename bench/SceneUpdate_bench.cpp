@@ -14,9 +14,9 @@
 #include <string>
 
 #include "core/Demo.h"
-#include "core/DemoSystem.h"
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
+#include "scenes/Scene.h"
 #include "math/Random.h"
 #include "render/MeshManager.h"
 #include "scenes/SceneRegistry.h"

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "platform/ConfigDialog.h"
 
 using namespace democore;

@@ -34,7 +34,7 @@
 
 #include "ProductionStartup.h"
 #include "core/DebugMessages.h"
-#include "core/Log.h"
+#include "base/Log.h"
 #include "platform/GLWindow.h"
 #include "render/PostProcessor.h"
 #include "render/RenderStatistics.h"

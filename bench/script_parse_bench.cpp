@@ -9,8 +9,8 @@
 #include <streambuf>
 #include <string>
 
-#include "core/DemoContext.h"
-#include "core/Log.h"
+#include "script/DemoContext.h"
+#include "base/Log.h"
 #include "script/ScriptLoader.h"
 
 namespace {

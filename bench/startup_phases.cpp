@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "ProductionStartup.h"
-#include "core/Log.h"
+#include "base/Log.h"
 #include "platform/GLWindow.h"
 #include "platform/ProcessClock.h"
 #include "platform/Song.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Demo.h"
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "script/ScriptLoader.h"
 
 using namespace democore;

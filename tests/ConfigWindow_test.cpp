@@ -10,7 +10,7 @@
 #include "gui/GUIDropDown.h"
 #include "platform/KeyCodes.h"
 #include "render/Font.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 using namespace demogui;
 using democore::ConfigDialog;

@@ -1,31 +1,11 @@
 // System services without a window: the script's setters, sound flags,
 // seeks and the developer-key gate work before (and without) graphics.
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 
 #include <gtest/gtest.h>
 
-#include "core/DemoContext.h"
-
 using namespace democore;
-
-namespace {
-
-class CountingContext : public DemoContext {
-public:
-    CountingContext() : DemoContext(1) {}
-    void handleDeveloperKeys() override { ++developerKeyCalls; }
-    bool isInitialized() override { return false; }
-    bool isRunning() override { return false; }
-    void initScenes() override {}
-    void start() override {}
-    void stop() override {}
-    void update() override {}
-    void draw() override {}
-    int developerKeyCalls = 0;
-};
-
-}  // namespace
 
 TEST(DemoSystem, ScriptSettersWorkWithoutWindow)
 {
@@ -52,12 +32,9 @@ TEST(DemoSystem, ScriptSettersWorkWithoutWindow)
     EXPECT_FALSE(system.processWindowMessage());
 
     // The developer keys are handed on only in developer mode.
-    CountingContext demo;
-    system.handleKeys(demo);
-    EXPECT_EQ(demo.developerKeyCalls, 0);
+    EXPECT_FALSE(system.handleKeys());
     system.setDeveloperMode(true);
-    system.handleKeys(demo);
-    EXPECT_EQ(demo.developerKeyCalls, 1);
+    EXPECT_TRUE(system.handleKeys());
     system.setDeveloperMode(developer);
 }
 

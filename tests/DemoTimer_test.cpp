@@ -1,15 +1,15 @@
 // The demo clock: tick advance, the 30 ms resynchronisation rule and its log
 // line, the end-of-music guard, pause, seeks and the virtual capture clock.
 
-#include "core/DemoTimer.h"
+#include "render/DemoTimer.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "core/ClockSource.h"
-#include "core/Log.h"
-#include "core/VirtualClock.h"
+#include "base/ClockSource.h"
+#include "base/Log.h"
+#include "render/VirtualClock.h"
 
 using namespace democore;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DemoSystem.h"
-#include "core/Log.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
 
 using namespace democore;
 

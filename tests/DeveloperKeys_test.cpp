@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/Demo.h"
-#include "core/DemoSystem.h"
-#include "core/KeySource.h"
-#include "core/Log.h"
+#include "render/DemoSystem.h"
+#include "platform/KeySource.h"
+#include "base/Log.h"
 #include "platform/KeyCodes.h"
 
 using namespace democore;
@@ -87,7 +87,8 @@ protected:
         held.insert(pressed.begin(), pressed.end());
         keys.held = held;
         keys.pressed = pressed;
-        getDemoSystem().handleKeys(demo);
+        if (getDemoSystem().handleKeys())
+            demo.handleDeveloperKeys();
         keys.held.clear();
         keys.pressed.clear();
     }

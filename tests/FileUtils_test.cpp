@@ -1,4 +1,4 @@
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 #include <gtest/gtest.h>
 

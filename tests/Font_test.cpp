@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "render/FontManager.h"
 
 using namespace democore;

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "gui/GUIInput.h"
 #include "gui/GUIStyle.h"
 

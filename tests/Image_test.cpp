@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "render/Image.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 using namespace democore;
 

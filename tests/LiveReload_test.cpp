@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "core/LiveEdit.h"
-#include "core/Log.h"
+#include "base/Log.h"
 #include "platform/FileWatcher.h"
 
 using namespace democore;

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "render/Mesh.h"
 #include "render/MeshManager.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace fs = std::filesystem;
 using namespace democore;

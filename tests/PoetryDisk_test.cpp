@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "ScriptTestSupport.h"
-#include "core/ClockSource.h"
+#include "base/ClockSource.h"
 #include "platform/KeyCodes.h"
 #include "poemdisk/KeyInput.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 #include "script/ScriptLoader.h"
 
 using namespace poemdisk;

@@ -2,7 +2,7 @@
 // virtual clock gives them, and the seconds handed to the encoder.
 
 #include "core/RenderPlan.h"
-#include "core/VirtualClock.h"
+#include "render/VirtualClock.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/Demo.h"
-#include "core/DemoSystem.h"
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
+#include "scenes/Scene.h"
 #include "math/Color3.h"
 #include "math/Range.h"
 #include "math/Vector3.h"

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "ScriptTestSupport.h"
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "render/MeshManager.h"
 #include "render/TextureManager.h"
 #include "script/ParamManager.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/DemoContext.h"
-#include "core/Log.h"
+#include "script/DemoContext.h"
+#include "base/Log.h"
 #include "poemdisk/Poem.h"
-#include "poemdisk/SongInfo.h"
+#include "script/SongInfo.h"
 
 namespace scripttest {
 
@@ -80,7 +80,7 @@ public:
         timeline.push_back({scene, start, end, priority});
     }
     void setEndTime(int ms) override { endTimes.push_back(ms); }
-    void addPoem(std::unique_ptr<poemdisk::Poem> poem) override { poems.push_back(std::move(poem)); }
+    void addPoem(const poemdisk::PoemRecord& poem) override { poems.push_back(poemdisk::Poem::fromRecord(poem)); }
     void addSongInfo(std::unique_ptr<poemdisk::SongInfo> song) override { songs.push_back(std::move(song)); }
 
     std::vector<TimelineRecord> timeline;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "platform/Sound.h"
 
 namespace {

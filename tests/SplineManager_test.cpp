@@ -1,8 +1,8 @@
 #include "math/SplineFile.h"
 #include "math/SplineManager.h"
 
-#include "core/Log.h"
-#include "script/FileUtils.h"
+#include "base/Log.h"
+#include "base/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up on a fresh Debian machine, builds vella and its tests and
+# Sets everything up on a fresh Debian machine, checks that no include points
+# up the folder layers, builds vella and its tests and
 # runs the whole suite under a virtual X server of its own. Then builds vella
 # and the unit tests again with AddressSanitizer and UndefinedBehaviorSanitizer
 # (in build-sanitize/, or $VELLA_SANITIZE_BUILD_DIR), runs the unit tests, the
@@ -11,6 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
 bash tools/setup.sh
+# An include that points up the folder layers fails before anything is built.
+python3 tools/check_layers.py
 bash tools/build.sh
 xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --test-dir build --output-on-failure --timeout 600

@@ -7,7 +7,7 @@
 
 #include <GL/glew.h>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 

@@ -7,15 +7,16 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/DemoSystem.h"
-#include "core/Log.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
 #include "core/SaveDirectory.h"
 #include "gui/ConfigRunner.h"
 #include "platform/ConfigDialog.h"
 #include "platform/KeyCodes.h"
 #include "render/ShaderManager.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 #include "script/ScriptLoader.h"
+#include "scenes/SceneRegistry.h"
 #include "script/ScriptWriter.h"
 #include "sync/SyncManager.h"
 
@@ -88,6 +89,12 @@ bool Demo::isRunning()
     if (system.isKeyHeld(vk::Escape))
         return false;
     return system.getTime() < endTime;
+}
+
+void registerScenes(Demo& demo)
+{
+    for (NamedScene& named : createScenes())
+        demo.addScene(named.first, std::move(named.second));
 }
 
 void Demo::addScene(const std::string& name, std::unique_ptr<Scene> scene)

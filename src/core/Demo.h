@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "core/CommandLine.h"
-#include "core/DemoContext.h"
-#include "core/Scene.h"
-#include "core/TimelineEntry.h"
+#include "script/DemoContext.h"
+#include "scenes/Scene.h"
+#include "sync/TimelineEntry.h"
+#include "sync/TimelineView.h"
 
 namespace democore {
 
@@ -21,7 +22,7 @@ class ConfigDialog;
 // The window caption outside developer mode and the configuration window's title.
 inline constexpr const char* productionTitle = "vella";
 
-class Demo : public DemoContext {
+class Demo : public DemoContext, public TimelineView {
 public:
     // Full start-up: parses the script, takes the display settings (dialog or
     // command line), opens the window and loads the music. isInitialized()
@@ -48,7 +49,7 @@ public:
 
     void addTimelineEntry(const std::string& scene, int start, int end, int priority) override;
     void setEndTime(int ms) override { endTime = ms; }
-    int getEndTime() const { return endTime; }
+    int getEndTime() const override { return endTime; }
 
     // Stores or replaces the scene of a name; the demo owns it.
     void addScene(const std::string& name, std::unique_ptr<Scene> scene);
@@ -61,7 +62,7 @@ public:
     bool isPlaying() const { return playing; }
 
     // Every entry ordered by start, ties in script order (timeline window).
-    std::vector<TimelineEntry*> getEntriesByStart() const;
+    std::vector<TimelineEntry*> getEntriesByStart() const override;
     const std::vector<std::unique_ptr<TimelineEntry>>& getTimeline() const { return timeline; }
 
     // The frame's update and drawing at a given demo time.
@@ -88,9 +89,9 @@ public:
     void setLoopStart(int ms);
     void setLoopEnd(int ms);
     void clearLoop();
-    bool hasLoop() const { return loopEnd >= 0; }
-    int getLoopStart() const { return loopStart; }
-    int getLoopEnd() const { return loopEnd; }
+    bool hasLoop() const override { return loopEnd >= 0; }
+    int getLoopStart() const override { return loopStart; }
+    int getLoopEnd() const override { return loopEnd; }
 
     const std::string& getScriptPath() const { return scriptPath; }
 
@@ -125,5 +126,8 @@ private:
     // Reused every frame by draw.
     std::vector<TimelineEntry*> drawList;
 };
+
+// Adds the production's scene set to a demo, in registration order.
+void registerScenes(Demo& demo);
 
 }  // namespace democore

@@ -2,13 +2,13 @@
 // framebuffer when multisampled), rows flipped to top-first, saved as PNG.
 
 #include "core/FrameCapture.h"
-#include "core/VirtualClock.h"
+#include "render/VirtualClock.h"
 
 #include <GL/glew.h>
 
 #include <cstring>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "render/PngWriter.h"
 
 namespace democore {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace democore {
 

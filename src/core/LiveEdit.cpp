@@ -8,7 +8,7 @@
 #include "core/DebugMessages.h"
 #include "core/Demo.h"
 #include "core/LiveReload.h"
-#include "core/Log.h"
+#include "base/Log.h"
 #include "math/Spline.h"
 #include "math/SplineManager.h"
 #include "platform/FileWatcher.h"

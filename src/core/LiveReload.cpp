@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace democore {
 

@@ -3,9 +3,9 @@
 
 #include "core/SaveDirectory.h"
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "math/SplineManager.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 #include <unistd.h>
 

@@ -12,8 +12,8 @@
 #include "core/EncoderCommand.h"
 #include "core/FrameCapture.h"
 #include "core/FrameReader.h"
-#include "core/Log.h"
-#include "core/VirtualClock.h"
+#include "base/Log.h"
+#include "render/VirtualClock.h"
 
 namespace democore {
 

@@ -20,11 +20,11 @@
 #include "core/CommandLine.h"
 #include "core/DebugMessages.h"
 #include "core/Demo.h"
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "core/FrameCapture.h"
 #include "core/FrameTimeSummary.h"
 #include "core/LiveEdit.h"
-#include "core/Log.h"
+#include "base/Log.h"
 #include "core/SaveDirectory.h"
 #include "core/VideoRender.h"
 #include "gui/GUIInput.h"
@@ -35,14 +35,14 @@
 #include "platform/InterruptSignal.h"
 #include "platform/KeyCodes.h"
 #include "platform/ProcessClock.h"
-#include "poemdisk/PoetryRun.h"
+#include "core/PoetryRun.h"
 #include "render/FontManager.h"
 #include "render/MeshManager.h"
 #include "render/PostProcessor.h"
 #include "render/RenderStatistics.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 #include "scenes/SceneRegistry.h"
 #include "sync/SyncManager.h"
 
@@ -172,6 +172,7 @@ int runProduction(const CommandLineOptions& options)
     randomSeedFromClock();
     // The GUI's windows are built the first time it is shown.
     demogui::initGUI(&scenes);
+    system.setGuiInputHandler([] { return demogui::getGUIManager().handleInput(); });
     registerScenes(scenes);
     textures.uploadTextures();
     getShaderManager().loadShaders();
@@ -251,7 +252,8 @@ int runProduction(const CommandLineOptions& options)
 
         getDebugMessages().clear();
         liveEdit.frame();
-        system.handleKeys(*demo);
+        if (system.handleKeys())
+            demo->handleDeveloperKeys();
         demo->update();
         resetRenderStatistics();
         demogui::updateGUIInput();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "gui/ConfigWindow.h"
 #include "gui/GUIDrawing.h"
 #include "gui/GUIInput.h"
@@ -19,7 +19,7 @@
 #include "platform/KeyCodes.h"
 #include "render/Font.h"
 #include "render/Image.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace demogui {
 

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "gui/GUIInput.h"
 #include "render/DrawingHelpers.h"
 #include "render/Font.h"

@@ -2,7 +2,7 @@
 
 #include "gui/GUIInput.h"
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "platform/GLWindow.h"
 
 namespace demogui {

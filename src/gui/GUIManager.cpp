@@ -2,8 +2,8 @@
 
 #include "gui/GUIManager.h"
 
-#include "core/DemoSystem.h"
-#include "core/Viewport.h"
+#include "render/DemoSystem.h"
+#include "render/Viewport.h"
 #include "gui/GUIConfirmationDialog.h"
 #include "gui/GUIDrawing.h"
 #include "gui/GUIInfoDialog.h"
@@ -23,11 +23,11 @@ namespace demogui {
 
 namespace {
 
-democore::Demo* initialDemo = nullptr;
+democore::TimelineView* initialDemo = nullptr;
 
 }  // namespace
 
-void initGUI(democore::Demo* demo)
+void initGUI(democore::TimelineView* demo)
 {
     democore::DemoSystem& system = democore::getDemoSystem();
     GUIInput& input = getGUIInput();
@@ -55,7 +55,7 @@ GUIManager& getGUIManager()
 
 GUIManager::GUIManager() : GUIManager(initialDemo) {}
 
-GUIManager::GUIManager(democore::Demo* shown) : demo(shown)
+GUIManager::GUIManager(democore::TimelineView* shown) : demo(shown)
 {
     const int screenWidth = getGUIInput().screenWidth;
     const int screenHeight = getGUIInput().screenHeight;

@@ -14,7 +14,7 @@
 #include "render/RenderStatistics.h"
 
 namespace democore {
-class Demo;
+class TimelineView;
 }
 
 namespace demogui {
@@ -37,7 +37,7 @@ public:
     // Creates every window and dialog at the screen size the GUI holds now,
     // for the demo given to initGUI (null for none).
     GUIManager();
-    explicit GUIManager(democore::Demo* shown);
+    explicit GUIManager(democore::TimelineView* shown);
     ~GUIManager();
 
     GUIManager(const GUIManager&) = delete;
@@ -60,7 +60,7 @@ public:
     GUIDialog* getDialog(int type) const;
     GUIDialog* getActiveDialog() const { return activeDialog; }
     const std::string& getLastResult() const { return lastResult; }
-    democore::Demo* getDemo() const { return demo; }
+    democore::TimelineView* getDemo() const { return demo; }
 
     TimelineWindow* getTimelineWindow() const { return timeline.get(); }
     GeneralInfoWindow* getGeneralInfoWindow() const { return generalInfo.get(); }
@@ -72,7 +72,7 @@ public:
     const democore::RenderStatistics& getFrameStatistics() const { return frameStatistics; }
 
 private:
-    democore::Demo* demo = nullptr;
+    democore::TimelineView* demo = nullptr;
     int currentView = 1;
     std::vector<GUIWindow*> views[3];
     std::unique_ptr<TimelineWindow> timeline;
@@ -93,7 +93,7 @@ private:
 
 // Once at start-up: the window size, the demo, the "guifont" at scale 0.5
 // and the colours.
-void initGUI(democore::Demo* demo);
+void initGUI(democore::TimelineView* demo);
 
 // The process-wide GUI, created on first use (the first frame it is shown).
 GUIManager& getGUIManager();

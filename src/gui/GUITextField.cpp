@@ -6,11 +6,11 @@
 #include <cctype>
 #include <chrono>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "gui/GUIDrawing.h"
 #include "gui/GUIInput.h"
 #include "platform/KeyCodes.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace demogui {
 

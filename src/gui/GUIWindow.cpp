@@ -2,7 +2,7 @@
 
 #include "gui/GUIWindow.h"
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckbox.h"
 #include "gui/GUIDrawing.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "core/Demo.h"
-#include "core/DemoSystem.h"
+#include "sync/TimelineView.h"
+#include "render/DemoSystem.h"
 #include "gui/GUIDrawing.h"
 #include "gui/GUIManager.h"
 
@@ -27,7 +27,7 @@ std::vector<std::string> GeneralInfoWindow::lines() const
     const democore::DemoSystem& system = democore::getDemoSystem();
     std::ostringstream fps;
     fps << system.getFps();
-    const democore::Demo* demo = manager ? manager->getDemo() : nullptr;
+    const democore::TimelineView* demo = manager ? manager->getDemo() : nullptr;
     const int endTime = demo ? demo->getEndTime() : 0;
     const std::string loop = demo && demo->hasLoop() ? std::to_string(demo->getLoopStart()) + " - " +
                                                            std::to_string(demo->getLoopEnd())

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/Demo.h"
-#include "core/DemoSystem.h"
-#include "core/Log.h"
-#include "core/TimelineEntry.h"
+#include "sync/TimelineView.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
+#include "sync/TimelineEntry.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckbox.h"
 #include "gui/GUIDialog.h"
@@ -436,7 +436,7 @@ void SplineEditorWindow::onButton(const std::string& name)
 void SplineEditorWindow::onDialogResult(const std::string& text, const std::string& result)
 {
     if (text == "dialog_link") {
-        const democore::Demo* demo = manager ? manager->getDemo() : nullptr;
+        const democore::TimelineView* demo = manager ? manager->getDemo() : nullptr;
         if (demo) {
             for (const democore::TimelineEntry* entry : demo->getEntriesByStart()) {
                 if (entry->sceneName == result) {

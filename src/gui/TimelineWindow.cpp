@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Demo.h"
-#include "core/DemoSystem.h"
-#include "core/TimelineEntry.h"
+#include "sync/TimelineView.h"
+#include "render/DemoSystem.h"
+#include "sync/TimelineEntry.h"
 #include "gui/GUIDrawing.h"
 #include "gui/GUIInput.h"
 #include "sync/SyncManager.h"

@@ -12,7 +12,7 @@
 #include "gui/Waveform.h"
 
 namespace democore {
-class Demo;
+class TimelineView;
 }
 
 namespace demogui {
@@ -21,7 +21,7 @@ class TimelineWindow : public GUIWindow {
 public:
     void init() override {}
     void draw() override;
-    void setDemo(democore::Demo* shown) { demo = shown; }
+    void setDemo(democore::TimelineView* shown) { demo = shown; }
 
     // Screen x of a time on the axis.
     static int timeToX(int time, int now, int screenWidth);
@@ -48,7 +48,7 @@ private:
     void drawRowLabel(float x, float row, const std::string& text);
     void clearRowLabels();
 
-    democore::Demo* demo = nullptr;
+    democore::TimelineView* demo = nullptr;
     Waveform waveform;
     // Horizontal spans of the labels drawn on each text line of the current row.
     std::vector<std::pair<float, float>> labelSpans[kLabelLines];

@@ -3,8 +3,8 @@
 
 #include "math/SplineFile.h"
 
-#include "core/Log.h"
-#include "script/FileUtils.h"
+#include "base/Log.h"
+#include "base/FileUtils.h"
 
 #include <charconv>
 #include <locale>

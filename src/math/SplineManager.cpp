@@ -3,10 +3,10 @@
 
 #include "math/SplineManager.h"
 
-#include "core/DemoSystem.h"
-#include "core/Log.h"
+#include "base/DemoTime.h"
+#include "base/Log.h"
 #include "math/SplineFile.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 #include <filesystem>
 #include <system_error>
@@ -55,7 +55,7 @@ Spline* SplineManager::getSpline(const std::string& name) const
 
 float SplineManager::getSplineValue(const std::string& name) const
 {
-    return getSplineValue(name, democore::getDemoSystem().getTime());
+    return getSplineValue(name, democore::currentDemoTime());
 }
 
 float SplineManager::getSplineValue(const std::string& name, int time) const

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "platform/GLWindow.h"
 
 namespace democore {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace democore {
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace democore {
 

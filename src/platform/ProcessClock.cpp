@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace democore {
 

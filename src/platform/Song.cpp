@@ -11,10 +11,10 @@
 #include <thread>
 #include <utility>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "platform/Sound.h"
 #include "platform/Spectrum.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "platform/PcmResampler.h"
 #include "platform/SoundFileReader.h"
 

@@ -17,7 +17,7 @@
 
 #include <unistd.h>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "platform/AudioSource.h"
 
 namespace democore {

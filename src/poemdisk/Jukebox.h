@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "poemdisk/SongInfo.h"
+#include "script/SongInfo.h"
 
 namespace democore {
 class Song;

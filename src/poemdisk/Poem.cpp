@@ -2,8 +2,8 @@
 
 #include "poemdisk/Poem.h"
 
-#include "core/Log.h"
-#include "script/FileUtils.h"
+#include "base/Log.h"
+#include "base/FileUtils.h"
 
 namespace poemdisk {
 
@@ -40,6 +40,24 @@ void Poem::loadText(const std::string& directory) {
     if (democore::readLines(democore::resolvePathIgnoringCase(path), lines, false)) {
         m_lines.swap(lines);
     }
+}
+
+std::unique_ptr<Poem> Poem::fromRecord(const PoemRecord& record)
+{
+    auto poem = std::make_unique<Poem>();
+    for (const WordSetting& setting : record.words) {
+        if (setting.property == WordSetting::Z)
+            poem->setWordZ(setting.word, setting.value);
+        else if (setting.property == WordSetting::Alpha)
+            poem->setWordAlpha(setting.word, setting.value);
+        else
+            poem->setWordColor(setting.word, setting.colour);
+    }
+    poem->setTitle(record.title);
+    poem->setFileName(record.fileName);
+    if (record.complete)
+        poem->loadText();
+    return poem;
 }
 
 }  // namespace poemdisk

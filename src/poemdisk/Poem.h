@@ -3,11 +3,13 @@
 // name, the text read from data/poems/, and the reading view that holds the
 // per-word styles.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "poemdisk/PoemView.h"
 #include "poemdisk/WordStyle.h"
+#include "script/PoemRecord.h"
 
 namespace poemdisk {
 
@@ -17,6 +19,10 @@ public:
     // The view points back at its poem, so a poem is not copied.
     Poem(const Poem&) = delete;
     Poem& operator=(const Poem&) = delete;
+
+    // The poem a script block describes, its text read when the block was
+    // complete.
+    static std::unique_ptr<Poem> fromRecord(const PoemRecord& record);
 
     const std::string& getTitle() const { return m_title; }
     void setTitle(const std::string& title) { m_title = title; }

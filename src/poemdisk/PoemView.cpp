@@ -10,7 +10,7 @@
 #include "poemdisk/Poem.h"
 #include "poemdisk/PoetryDrawing.h"
 #include "render/Font.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace poemdisk {
 

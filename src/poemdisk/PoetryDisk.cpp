@@ -6,16 +6,16 @@
 
 #include <sstream>
 
-#include "core/ClockSource.h"
-#include "core/DemoSystem.h"
-#include "core/Log.h"
+#include "base/ClockSource.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
 #include "platform/KeyCodes.h"
 #include "platform/Sound.h"
 #include "poemdisk/KeyInput.h"
 #include "poemdisk/PoetryDrawing.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 #include "script/ScriptLoader.h"
 
 namespace poemdisk {
@@ -62,7 +62,7 @@ const char* const audioFolder = "data/audio/";
 
 }  // namespace
 
-PoetryDisk::PoetryDisk(int type, const std::string& path, const democore::CommandLineOptions& options,
+PoetryDisk::PoetryDisk(int type, const std::string& path, const democore::ConfigPreset& preset, bool capturing,
                        democore::ClockSource* clockSource)
     : DemoContext(type), jukebox(std::make_unique<Jukebox>()), scriptPath(path), ownsWindow(true)
 {
@@ -76,7 +76,7 @@ PoetryDisk::PoetryDisk(int type, const std::string& path, const democore::Comman
     parse();
 
     democore::DemoSystem& system = democore::getDemoSystem();
-    democore::ConfigDialog::setPreset(democore::toConfigPreset(options));
+    democore::ConfigDialog::setPreset(preset);
     config = std::make_unique<democore::ConfigDialog>();
     config->setDeveloperMode(system.isDeveloperMode());
     if (!config->run()) {
@@ -91,7 +91,7 @@ PoetryDisk::PoetryDisk(int type, const std::string& path, const democore::Comman
     system.addLoadingTotal(30);
     system.addLoadingDone(2);
     system.drawLoadingBar();
-    if (!system.getSongName().empty() && !options.capturing())
+    if (!system.getSongName().empty() && !capturing)
         system.loadSong(audioFolder + system.getSongName());
     system.addLoadingDone(28);
 
@@ -129,6 +129,8 @@ void PoetryDisk::parse()
         return;
     democore::ScriptLoader().parseScript(democore::resolvePathIgnoringCase(scriptPath), *this);
 }
+
+void PoetryDisk::addPoem(const PoemRecord& record) { addPoem(Poem::fromRecord(record)); }
 
 void PoetryDisk::addPoem(std::unique_ptr<Poem> poem)
 {

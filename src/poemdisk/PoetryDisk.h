@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandLine.h"
-#include "core/DemoContext.h"
+#include "platform/ConfigDialog.h"
+#include "script/DemoContext.h"
 #include "poemdisk/Jukebox.h"
 #include "poemdisk/Poem.h"
 
@@ -42,7 +42,8 @@ public:
     // Full start-up: parses the script, takes the display settings (dialog or
     // command line), opens the window, starts the jukebox with its first song.
     // `clock` (not owned) replaces the platform's millisecond tick when given.
-    PoetryDisk(int type, const std::string& scriptPath, const democore::CommandLineOptions& options,
+    // The preset fills the settings dialog; a capture loads no music.
+    PoetryDisk(int type, const std::string& scriptPath, const democore::ConfigPreset& preset, bool capturing,
                democore::ClockSource* clock = nullptr);
     // Without window, dialog or audio output: parses the script (an empty
     // path parses nothing) and starts in the title state. For tests and tools.
@@ -61,7 +62,8 @@ public:
     // The present screen (OpenGL).
     void draw() override;
 
-    void addPoem(std::unique_ptr<Poem> poem) override;
+    void addPoem(const PoemRecord& record) override;
+    void addPoem(std::unique_ptr<Poem> poem);
     void addSongInfo(std::unique_ptr<SongInfo> songInfo) override;
 
     // Key handling from any input: F1 reload, per-state keys, letters for songs.

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "poemdisk/PoemView.h"
 #include "poemdisk/PoetryDisk.h"
 #include "render/Font.h"

@@ -5,7 +5,7 @@
 
 #include <GL/glew.h>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "render/TextureManager.h"
 
 namespace democore {

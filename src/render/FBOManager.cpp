@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/DemoSystem.h"
-#include "core/Log.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
 
 namespace democore {
 

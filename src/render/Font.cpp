@@ -6,11 +6,11 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-#include "core/DemoSystem.h"
-#include "core/Log.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
 #include "render/FontManager.h"
 #include "render/TextureManager.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <vector>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "render/Font.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

@@ -4,10 +4,10 @@
 
 #include "render/Image.h"
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "render/JpegDecoder.h"
 #include "render/PngDecoder.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

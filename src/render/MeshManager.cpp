@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "render/Mesh.h"
 #include "render/ObjLoader.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

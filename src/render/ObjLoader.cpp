@@ -8,9 +8,9 @@
 #include <sstream>
 #include <vector>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "render/Mesh.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

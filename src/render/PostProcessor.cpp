@@ -13,10 +13,10 @@
 
 #include <cmath>
 
-#include "core/DemoSystem.h"
-#include "core/Log.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
 #include "render/DrawingHelpers.h"
-#include "core/Viewport.h"
+#include "render/Viewport.h"
 #include "render/FBOManager.h"
 #include "render/Image.h"
 #include "render/ShaderManager.h"

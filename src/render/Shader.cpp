@@ -7,8 +7,8 @@
 
 #include <GL/glew.h>
 
-#include "core/DemoSystem.h"
-#include "core/Log.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
 #include "render/RenderStatistics.h"
 #include "render/ShaderManager.h"
 

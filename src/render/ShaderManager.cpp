@@ -10,8 +10,8 @@
 #include <iostream>
 #include <vector>
 
-#include "core/Log.h"
-#include "script/FileUtils.h"
+#include "base/Log.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

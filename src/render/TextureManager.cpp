@@ -10,11 +10,11 @@
 
 #include <vector>
 
-#include "core/DemoSystem.h"
-#include "core/Log.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
 #include "render/FBOManager.h"
 #include "render/RenderStatistics.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

@@ -6,7 +6,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace democore {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Scene.h"
+#include "scenes/Scene.h"
 #include "math/Color3.h"
 #include "math/Range.h"
 #include "math/Vector3.h"

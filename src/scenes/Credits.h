@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/Scene.h"
+#include "scenes/Scene.h"
 #include "math/Vector3.h"
 
 namespace democore {

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "math/Random.h"
 #include "render/DrawingHelpers.h"
 #include "scenes/SceneHelpers.h"

@@ -10,7 +10,7 @@
 #include <list>
 #include <memory>
 
-#include "core/Scene.h"
+#include "scenes/Scene.h"
 #include "math/Color3.h"
 #include "math/Matrix4.h"
 #include "math/Vector3.h"

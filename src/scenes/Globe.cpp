@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "math/Matrix3.h"
 #include "math/Random.h"
 #include "render/DrawingHelpers.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "core/Scene.h"
+#include "scenes/Scene.h"
 #include "math/Color3.h"
 #include "math/Vector3.h"
 

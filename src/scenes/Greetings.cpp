@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "math/Random.h"
 #include "scenes/SceneHelpers.h"
 #include "script/ParamManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Scene.h"
+#include "scenes/Scene.h"
 #include "math/Vector3.h"
 
 namespace democore {

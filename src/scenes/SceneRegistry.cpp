@@ -1,10 +1,7 @@
-// The production's scene set, registered by name.
+// The production's scene set, created by name.
 
 #include "scenes/SceneRegistry.h"
 
-#include <memory>
-
-#include "core/Demo.h"
 #include "scenes/Bauhaus.h"
 #include "scenes/Concentric.h"
 #include "scenes/Credits.h"
@@ -18,18 +15,20 @@
 
 namespace democore {
 
-void registerScenes(Demo& demo)
+std::vector<NamedScene> createScenes()
 {
-    demo.addScene("participation", std::make_unique<Participation>());
-    demo.addScene("fivefold", std::make_unique<Fivefold>());
-    demo.addScene("bauhaus", std::make_unique<Bauhaus>());
-    demo.addScene("wovenmesh", std::make_unique<Wovenmesh>());
-    demo.addScene("sextuplet", std::make_unique<Sextuplet>());
-    demo.addScene("concentric", std::make_unique<Concentric>());
-    demo.addScene("globe", std::make_unique<Globe>());
-    demo.addScene("trollheim", std::make_unique<Trollheim>());
-    demo.addScene("credits", std::make_unique<Credits>());
-    demo.addScene("greetings", std::make_unique<Greetings>());
+    std::vector<NamedScene> scenes;
+    scenes.emplace_back("participation", std::make_unique<Participation>());
+    scenes.emplace_back("fivefold", std::make_unique<Fivefold>());
+    scenes.emplace_back("bauhaus", std::make_unique<Bauhaus>());
+    scenes.emplace_back("wovenmesh", std::make_unique<Wovenmesh>());
+    scenes.emplace_back("sextuplet", std::make_unique<Sextuplet>());
+    scenes.emplace_back("concentric", std::make_unique<Concentric>());
+    scenes.emplace_back("globe", std::make_unique<Globe>());
+    scenes.emplace_back("trollheim", std::make_unique<Trollheim>());
+    scenes.emplace_back("credits", std::make_unique<Credits>());
+    scenes.emplace_back("greetings", std::make_unique<Greetings>());
+    return scenes;
 }
 
 }  // namespace democore

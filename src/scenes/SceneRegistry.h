@@ -1,14 +1,20 @@
 #pragma once
-// Creates one object of every scene class and registers it with the demo
-// under its name, in the production's registration order:
-// participation, fivefold, bauhaus, wovenmesh, sextuplet, concentric, globe,
-// trollheim, credits, greetings. A timeline entry naming any other scene
-// stays unbound.
+// Creates one object of every scene class, named, in the production's
+// registration order: participation, fivefold, bauhaus, wovenmesh,
+// sextuplet, concentric, globe, trollheim, credits, greetings. A timeline
+// entry naming any other scene stays unbound.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scenes/Scene.h"
 
 namespace democore {
 
-class Demo;
+using NamedScene = std::pair<std::string, std::unique_ptr<Scene>>;
 
-void registerScenes(Demo& demo);
+std::vector<NamedScene> createScenes();
 
 }  // namespace democore

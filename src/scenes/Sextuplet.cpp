@@ -12,7 +12,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "math/Matrix3.h"
 #include "math/Random.h"
 #include "render/DrawingHelpers.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Scene.h"
+#include "scenes/Scene.h"
 #include "math/CatmullRomCurve.h"
 #include "math/Color3.h"
 #include "math/Vector3.h"

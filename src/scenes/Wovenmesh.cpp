@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "math/Matrix3.h"
 #include "math/Matrix4.h"
 #include "math/Random.h"

@@ -2,7 +2,7 @@
 
 #include "script/ParamManager.h"
 
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 

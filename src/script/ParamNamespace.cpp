@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace democore {
 

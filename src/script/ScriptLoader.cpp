@@ -11,11 +11,11 @@
 #include <memory>
 #include <utility>
 
-#include "core/DemoContext.h"
-#include "core/DemoSystem.h"
-#include "core/Log.h"
-#include "poemdisk/Poem.h"
-#include "poemdisk/SongInfo.h"
+#include "script/DemoContext.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
+#include "script/PoemRecord.h"
+#include "script/SongInfo.h"
 #include "render/Image.h"
 #include "render/Material.h"
 #include "render/MeshManager.h"
@@ -23,7 +23,7 @@
 #include "render/TextureManager.h"
 #include "render/TextureParameters.h"
 #include "script/BlendMode.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 #include "script/ParamManager.h"
 #include "sync/SyncManager.h"
 
@@ -721,7 +721,7 @@ void ScriptLoader::readTriggers(const std::string& name) {
 // Body lines keep their case. Word lines set one style property; a number
 // that fails sets the property to 0, a line without its numbers is skipped.
 void ScriptLoader::readPoem(DemoContext& context) {
-    auto poem = std::make_unique<poemdisk::Poem>();
+    poemdisk::PoemRecord poem;
     if (openBlock("poem must start with {")) {
         std::string title;
         std::string fileName;
@@ -750,11 +750,8 @@ void ScriptLoader::readPoem(DemoContext& context) {
                     if (!readFloat(tokens[3], value)) {
                         reportParseError(message);
                     }
-                    if (property == "z") {
-                        poem->setWordZ(word, value);
-                    } else {
-                        poem->setWordAlpha(word, value);
-                    }
+                    const auto kind = property == "z" ? poemdisk::WordSetting::Z : poemdisk::WordSetting::Alpha;
+                    poem.words.push_back({word, kind, value, Color3()});
                 } else if (property == "color") {
                     static const char* const kFailures[] = {"cannot parse word color r", "cannot parse word color g",
                                                             "cannot parse word color b"};
@@ -769,18 +766,18 @@ void ScriptLoader::readPoem(DemoContext& context) {
                             reportParseError(kFailures[i]);
                         }
                     }
-                    poem->setWordColor(word, Color3(rgb[0], rgb[1], rgb[2]));
+                    poem.words.push_back({word, poemdisk::WordSetting::Colour, 0.0f, Color3(rgb[0], rgb[1], rgb[2])});
                 }
             }
         }
-        poem->setTitle(title);
-        poem->setFileName(fileName);
+        poem.title = title;
+        poem.fileName = fileName;
+        poem.complete = true;
         logLine("reading poem: ");
         logLine("    title = " + title);
         logLine("    filename = " + fileName);
-        poem->loadText();
     }
-    context.addPoem(std::move(poem));
+    context.addPoem(poem);
 }
 
 void ScriptLoader::readSongInfo(DemoContext& context) {

@@ -6,7 +6,7 @@
 
 #include "render/TextureManager.h"
 #include "script/BlendMode.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 #include "script/ParamManager.h"
 
 namespace democore {

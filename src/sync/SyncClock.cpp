@@ -3,10 +3,10 @@
 
 #include "sync/SyncClock.h"
 
-#include "core/DemoSystem.h"
+#include "base/DemoTime.h"
 
 namespace democore {
 
-int syncDemoTime() { return getDemoSystem().getTime(); }
+int syncDemoTime() { return currentDemoTime(); }
 
 }  // namespace democore

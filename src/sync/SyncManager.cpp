@@ -3,7 +3,7 @@
 #include "sync/SyncManager.h"
 
 #include "sync/SyncClock.h"
-#include "core/Log.h"
+#include "base/Log.h"
 
 #include <cstdint>
 

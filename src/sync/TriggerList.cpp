@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "sync/SyncClock.h"
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace democore {
 

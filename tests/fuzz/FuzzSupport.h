@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/DemoContext.h"
-#include "core/Log.h"
+#include "script/DemoContext.h"
+#include "base/Log.h"
 #include "poemdisk/Poem.h"
-#include "poemdisk/SongInfo.h"
+#include "script/SongInfo.h"
 
 namespace vellafuzz {
 
@@ -71,7 +71,7 @@ public:
 
     void addTimelineEntry(const std::string&, int, int, int) override { ++timelineEntries; }
     void setEndTime(int ms) override { endTime = ms; }
-    void addPoem(std::unique_ptr<poemdisk::Poem> poem) override { poems.push_back(std::move(poem)); }
+    void addPoem(const poemdisk::PoemRecord& poem) override { poems.push_back(poemdisk::Poem::fromRecord(poem)); }
     void addSongInfo(std::unique_ptr<poemdisk::SongInfo> song) override { songs.push_back(std::move(song)); }
 
     int timelineEntries = 0;

@@ -12,7 +12,7 @@
 #include "FuzzSupport.h"
 #include "poemdisk/PoemView.h"
 #include "render/Font.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 #include "script/ScriptLoader.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "render/Image.h"
 #include "render/MeshManager.h"
 #include "render/TextureManager.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 #include "script/ScriptLoader.h"
 #include "sync/SyncManager.h"
 

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "gui/ConfigRunner.h"
 #include "platform/ConfigDialog.h"
 

@@ -11,7 +11,7 @@
 
 #include "RenderTestSupport.h"
 
-#include "core/ClockSource.h"
+#include "base/ClockSource.h"
 #include "core/FrameCapture.h"
 #include "platform/KeyCodes.h"
 #include "poemdisk/KeyInput.h"

@@ -15,8 +15,8 @@
 
 #include <unistd.h>
 
-#include "core/DemoSystem.h"
-#include "core/Log.h"
+#include "render/DemoSystem.h"
+#include "base/Log.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
 #include "render/TextureManager.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Demo.h"
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
 #include "render/FontManager.h"

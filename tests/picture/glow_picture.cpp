@@ -25,7 +25,7 @@
 #include "core/BackBufferSource.h"
 #include "core/DebugMessages.h"
 #include "core/FrameCapture.h"
-#include "core/Log.h"
+#include "base/Log.h"
 #include "platform/GLWindow.h"
 #include "render/DrawingHelpers.h"
 #include "render/Image.h"

@@ -1,7 +1,7 @@
 // Default loader hooks of a production: records the production has no use for
 // are dropped.
 
-#include "core/DemoContext.h"
+#include "script/DemoContext.h"
 
 // Parameters are destroyed in the caller's context (which knows the complete
 // record types), so a dropped record is freed there.
@@ -14,7 +14,7 @@ void DemoContext::addTimelineEntry(const std::string&, int, int, int) {}
 
 void DemoContext::setEndTime(int) {}
 
-void DemoContext::addPoem(std::unique_ptr<poemdisk::Poem>) {}
+void DemoContext::addPoem(const poemdisk::PoemRecord&) {}
 
 void DemoContext::addSongInfo(std::unique_ptr<poemdisk::SongInfo>) {}
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/StepClock.h"
+#include "sync/StepClock.h"
 
 namespace democore {
 

@@ -1,6 +1,6 @@
 // Timeline entries: activity interval and progress of a scene on the timeline.
 
-#include "core/TimelineEntry.h"
+#include "sync/TimelineEntry.h"
 
 namespace democore {
 

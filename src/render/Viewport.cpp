@@ -1,6 +1,6 @@
 // Viewport size and perspective, and the first-time OpenGL state.
 
-#include "core/Viewport.h"
+#include "render/Viewport.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

@@ -10,14 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "core/DemoTimer.h"
-#include "core/Viewport.h"
-#include "core/VirtualClock.h"
+#include "render/DemoTimer.h"
+#include "render/Viewport.h"
+#include "render/VirtualClock.h"
 
 namespace democore {
 
 class ConfigDialog;
-class DemoContext;
 class GLWindow;
 class KeySource;
 
@@ -43,9 +42,12 @@ public:
     // Per frame, first in the loop: clock pulled to the music, then fps.
     void update();
 
-    // Per frame: developer time keys, mute, GUI toggle, then the production's
-    // own developer keys.
-    void handleKeys(DemoContext& demo);
+    // Per frame: developer time keys, mute, GUI toggle. True when the
+    // production's own developer keys are to be handled after them.
+    bool handleKeys();
+    // The developer GUI's input, asked first while the GUI is shown; true
+    // when the GUI took this frame's input. Installed by the application.
+    void setGuiInputHandler(bool (*handler)()) { guiInput = handler; }
 
     // Handles at most one pending window event; true when it was the quit
     // request (the window was closed).
@@ -160,6 +162,7 @@ private:
     bool soundAllowed = true;
     bool musicAudible = true;
     bool glow = false;
+    bool (*guiInput)() = nullptr;
     std::unique_ptr<Platform> platform;
     const KeySource* keySource = nullptr;
     VirtualClock virtualClock;

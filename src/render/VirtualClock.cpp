@@ -1,6 +1,6 @@
 // Virtual frame clock for deterministic frame capture and offline rendering.
 
-#include "core/VirtualClock.h"
+#include "render/VirtualClock.h"
 
 namespace democore {
 

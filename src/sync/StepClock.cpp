@@ -1,7 +1,7 @@
 // Fixed-step accumulator of the timeline: 10 ms steps, at most 30 steps of
 // backlog, so catch-up work after a stall, seek or pause stays bounded.
 
-#include "core/StepClock.h"
+#include "sync/StepClock.h"
 
 #include <cstdlib>
 

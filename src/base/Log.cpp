@@ -6,9 +6,9 @@
 // renaming at exit would lose the log exactly when it is needed: after a
 // crash.)
 
-#include "core/Log.h"
+#include "base/Log.h"
 
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // The demo clock and its resynchronisation to the music position.
 
-#include "core/DemoTimer.h"
+#include "render/DemoTimer.h"
 
 #include <cstdlib>
 
-#include "core/ClockSource.h"
-#include "core/Log.h"
+#include "base/ClockSource.h"
+#include "base/Log.h"
 
 namespace democore {
 

@@ -1,6 +1,6 @@
 // SongInfo: file name, title and composer of a jukebox song.
 
-#include "poemdisk/SongInfo.h"
+#include "script/SongInfo.h"
 
 namespace poemdisk {
 

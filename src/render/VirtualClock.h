@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/ClockSource.h"
+#include "base/ClockSource.h"
 
 namespace democore {
 

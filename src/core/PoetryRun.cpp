@@ -2,7 +2,7 @@
 // pictures, fonts), then one frame per loop turn: clock, window event, keys,
 // update, draw on black, optional frame capture, swap.
 
-#include "poemdisk/PoetryRun.h"
+#include "core/PoetryRun.h"
 
 #include <GL/glew.h>
 
@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "core/DebugMessages.h"
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 #include "core/FrameCapture.h"
-#include "core/Log.h"
+#include "base/Log.h"
 #include "platform/GLWindow.h"
 #include "platform/KeyCodes.h"
 #include "poemdisk/PoetryDisk.h"
@@ -35,7 +35,7 @@ int runPoetryDisk(const CommandLineOptions& options)
         capture = std::make_unique<FrameCapture>(options.captureDir, options.captureTimes);
     }
 
-    auto disk = std::make_unique<PoetryDisk>(3, kPoetryScriptPath, options, clock);
+    auto disk = std::make_unique<PoetryDisk>(3, kPoetryScriptPath, toConfigPreset(options), options.capturing(), clock);
     if (!disk->isInitialized()) {
         const bool cancelled = disk->wasDialogCancelled();
         disk.reset();

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace poemdisk {
-class Poem;
+struct PoemRecord;
 class SongInfo;
 }  // namespace poemdisk
 
@@ -41,7 +41,7 @@ public:
     // production. A production that has no use for a record ignores it.
     virtual void addTimelineEntry(const std::string& scene, int start, int end, int priority);
     virtual void setEndTime(int ms);
-    virtual void addPoem(std::unique_ptr<poemdisk::Poem> poem);
+    virtual void addPoem(const poemdisk::PoemRecord& poem);
     virtual void addSongInfo(std::unique_ptr<poemdisk::SongInfo> songInfo);
 
     // 1 for the demo, 3 for the poetry disk; the loader accepts blocks by it.

@@ -2,7 +2,7 @@
 // the demo clock fed by the music position, music control, loading bar,
 // GL error reporting and the frames-per-second figure.
 
-#include "core/DemoSystem.h"
+#include "render/DemoSystem.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,18 +10,17 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-#include "core/ClockSource.h"
-#include "core/DemoContext.h"
-#include "core/KeySource.h"
-#include "core/Log.h"
-#include "gui/GUIManager.h"
+#include "base/ClockSource.h"
+#include "base/DemoTime.h"
+#include "base/Log.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
 #include "platform/KeyCodes.h"
+#include "platform/KeySource.h"
 #include "platform/Song.h"
 #include "platform/Sound.h"
 #include "render/DrawingHelpers.h"
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
 namespace democore {
 
@@ -51,6 +50,15 @@ DemoSystem& getDemoSystem()
     static DemoSystem instance;
     return instance;
 }
+
+namespace {
+
+// The sync records and spline lookups read this clock through a hook; it is
+// in place whenever this file is linked in, before any of them is asked.
+int systemDemoTime() { return getDemoSystem().getTime(); }
+const bool demoTimeInstalled = (setDemoTimeSource(&systemDemoTime), true);
+
+}  // namespace
 
 DemoSystem::DemoSystem() : platform(std::make_unique<Platform>()), timer(&platform->tick) {}
 
@@ -128,14 +136,14 @@ void DemoSystem::updateFps()
     }
 }
 
-void DemoSystem::handleKeys(DemoContext& demo)
+bool DemoSystem::handleKeys()
 {
     if (!developerMode)
-        return;
+        return false;
     // While the GUI is shown and takes this frame's input (a focused text
-    // field, a drag), neither the time keys nor the demo's keys are seen.
-    if (gui && demo.prodType == 1 && demogui::getGUIManager().handleInput())
-        return;
+    // field, a drag), neither the time keys nor the production's keys are seen.
+    if (gui && guiInput && guiInput())
+        return false;
     const int step = isKeyDown(vk::Shift) ? 2 : 1000;
     if (isKeyHeld(vk::Left))
         seekBy(-step);
@@ -147,7 +155,7 @@ void DemoSystem::handleKeys(DemoContext& demo)
         toggleMute();
     if (wasKeyPressed(vk::Tab))
         gui = !gui;
-    demo.handleDeveloperKeys();
+    return true;
 }
 
 bool DemoSystem::processWindowMessage()

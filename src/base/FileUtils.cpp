@@ -1,8 +1,8 @@
 // File helpers: reading and writing text files, listing directories.
 
-#include "script/FileUtils.h"
+#include "base/FileUtils.h"
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 #include <algorithm>
 #include <cstdio>
