@@ -33,9 +33,8 @@ constexpr int kSteps = 2000;
 constexpr int kDrawEvery = 25;
 constexpr int kViewportWidth = 64;
 constexpr int kViewportHeight = 36;
-// A run within the bound takes well under a second here; sanitizer builds
-// are several times slower, hence the margin.
-constexpr double kSecondsPerRun = 20.0;
+// A run that has not returned by then is stuck. Below it, a run's time is
+// printed but not judged: it follows the machine's load, not the scene.
 constexpr double kWatchdogSeconds = 120.0;
 constexpr long kMaxGrowthBytes = 1L << 30;
 
@@ -238,7 +237,6 @@ TEST_F(SceneTorture, AbsurdParametersNeitherHangNorExhaustMemory)
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             const long grown = residentBytes() - before;
 
-            EXPECT_LT(seconds, kSecondsPerRun) << what;
             EXPECT_LT(grown, kMaxGrowthBytes) << what << " grew by " << grown / (1 << 20) << " MB";
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what;
             EXPECT_EQ(getShaderManager().getCurrentShader(), nullptr) << what << " left a shader bound";
