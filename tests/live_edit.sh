@@ -6,7 +6,9 @@
 #    message (file and line) at the top left and logs it; fixing the file
 #    removes the message again;
 #  - a loop set with F6 and F7 keeps the demo time inside its span for three
-#    rounds (the caption shows the time).
+#    rounds (the caption shows the time);
+#  - in the poetry disk, saving a poem in place and saving its script by
+#    writing a new file and renaming it each read the disk again once.
 # VELLA_SHOTS=DIR keeps the screenshots there.
 # Usage: bash live_edit.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
@@ -156,5 +158,19 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 kill -0 "$APP" 2>/dev/null && fail "Escape did not end vella"
+APP=""
+
+: > log.txt
+"$VELLA" --poetry --developer --no-dialog --windowed --mode 640x360 --no-sound --data "$WORK" >/dev/null 2>&1 &
+APP=$!
+wait_for "watching data/ for changes" 600
+echo "" >> data/poems/fog.txt
+wait_for "reloading poem after a change on disk: fog.txt" 100
+cp data/poetry.txt data/poetry.txt.new
+mv data/poetry.txt.new data/poetry.txt
+wait_for "reloading script after a change on disk: poetry.txt" 100
+sleep 0.5
+[ "$(grep -c "after a change on disk" log.txt)" -eq 2 ] || fail "the poetry disk did not read each save exactly once"
+kill "$APP"
 APP=""
 echo "live_edit: ok"

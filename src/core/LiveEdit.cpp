@@ -12,6 +12,7 @@
 #include "math/Spline.h"
 #include "math/SplineManager.h"
 #include "platform/FileWatcher.h"
+#include "poemdisk/PoetryDisk.h"
 #include "render/MeshManager.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
@@ -49,17 +50,32 @@ LiveEdit::~LiveEdit() = default;
 void LiveEdit::start(Demo& shown, bool watch)
 {
     demo = &shown;
-    scriptName = fileName(shown.getScriptPath());
-    if (!watch)
+    if (startWatching(shown.getScriptPath(), watch))
+        installActions(shown);
+}
+
+void LiveEdit::start(poemdisk::PoetryDisk& disk, const std::string& scriptPath, bool watch)
+{
+    if (!startWatching(scriptPath, watch))
         return;
+    const auto readDiskAgain = [&disk](const std::vector<std::string>&) { disk.reload(); };
+    reload->setAction(DataKind::Script, readDiskAgain);
+    reload->setAction(DataKind::Poem, readDiskAgain);
+}
+
+bool LiveEdit::startWatching(const std::string& scriptPath, bool watch)
+{
+    scriptName = fileName(scriptPath);
+    if (!watch)
+        return false;
     watcher = std::make_unique<FileWatcher>();
     if (!watcher->start(kDataDirectory)) {
         watcher.reset();
-        return;
+        return false;
     }
     reload = std::make_unique<LiveReload>(scriptName);
-    installActions(shown);
     logLine(std::string("watching ") + kDataDirectory + "/ for changes");
+    return true;
 }
 
 bool LiveEdit::isWatching() const

@@ -1,12 +1,16 @@
 #pragma once
 // Live editing for the running demo: watches data/ and reloads what was saved
-// (script, shaders, pictures, meshes, splines), and shows on screen the
-// errors of the shaders that failed to build and of the script's last
-// reading. One start call, one call per frame.
+// (script, shaders, pictures, meshes, splines; for the poetry disk its script
+// and poems), and shows on screen the errors of the shaders that failed to
+// build and of the script's last reading. One start call, one call per frame.
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace poemdisk {
+class PoetryDisk;
+}
 
 namespace democore {
 
@@ -27,6 +31,9 @@ public:
     // Starts watching `dataDirectory` ("data") when `watch` is set; the script
     // is the demo's. Logs whether watching is on.
     void start(Demo& demo, bool watch);
+    // The same for the poetry disk: a saved poetry script (`scriptPath`) or
+    // poem reads the disk again, as its F1 does.
+    void start(poemdisk::PoetryDisk& disk, const std::string& scriptPath, bool watch);
     bool isWatching() const;
 
     // Once per frame, after the debug messages were cleared: reads the
@@ -41,6 +48,7 @@ public:
     static constexpr int kScriptLines = 3;
 
 private:
+    bool startWatching(const std::string& scriptPath, bool watch);
     void installActions(Demo& demo);
     void showErrors();
 

@@ -1,6 +1,6 @@
 // The poetry disk's program run: the same start-up order as the demo (window,
-// pictures, fonts), then one frame per loop turn: clock, window event, keys,
-// update, draw on black, optional frame capture, swap.
+// pictures, fonts), then one frame per loop turn: clock, window event, saved
+// files, keys, update, draw on black, optional frame capture, swap.
 
 #include "core/PoetryRun.h"
 
@@ -12,6 +12,7 @@
 #include "core/DebugMessages.h"
 #include "render/DemoSystem.h"
 #include "core/FrameCapture.h"
+#include "core/LiveEdit.h"
 #include "base/Log.h"
 #include "platform/GLWindow.h"
 #include "platform/KeyCodes.h"
@@ -55,6 +56,8 @@ int runPoetryDisk(const CommandLineOptions& options)
     fonts.addFont("tailue", "data/fonts/tailue.fnt", "tailue.png");
     textures.uploadTextures();
     system.setTitle("vella - poetry");
+    LiveEdit liveEdit;
+    liveEdit.start(*disk, kPoetryScriptPath, liveEditWanted(options.watch, system.isDeveloperMode(), options.capturing()));
 
     GLWindow* window = system.getWindow();
     int exitCode = 0;
@@ -67,6 +70,7 @@ int runPoetryDisk(const CommandLineOptions& options)
             running = false;
 
         getDebugMessages().clear();
+        liveEdit.frame();
         // The disk's own keys only: the demo's seek, mute and GUI keys have
         // no meaning here, and S must choose a song.
         disk->handleDeveloperKeys();
