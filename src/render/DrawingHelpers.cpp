@@ -49,11 +49,8 @@ void setLineAndPointFactor(float factor)
     sizeFactor = factor;
 }
 
-void drawTexturedQuad(const std::string& name)
+void drawUnitQuad()
 {
-    getTextureManager().bindTexture(name, GL_TEXTURE0);
-    DemoSystem& system = getDemoSystem();
-    system.setOrtho(1.0f, 1.0f);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2f(0.0f, 0.0f);
@@ -64,6 +61,14 @@ void drawTexturedQuad(const std::string& name)
     glTexCoord2f(0.0f, 1.0f);
     glVertex2f(0.0f, 1.0f);
     glEnd();
+}
+
+void drawTexturedQuad(const std::string& name)
+{
+    getTextureManager().bindTexture(name, GL_TEXTURE0);
+    DemoSystem& system = getDemoSystem();
+    system.setOrtho(1.0f, 1.0f);
+    drawUnitQuad();
     system.setPerspective();
 }
 

@@ -24,6 +24,9 @@ void setPointSize(float size);
 // applies from the next setLineWidth or setPointSize on.
 void setLineAndPointFactor(float factor);
 
+// The unit square (0,0)-(1,1) with unit-0 texture coordinates equal to its
+// corners, in the current projection.
+void drawUnitQuad();
 // Binds the named texture to unit 0 and draws it over the unit square with
 // an orthographic 0..1 projection, then restores the perspective. Depth,
 // blending and colour are the caller's.

@@ -79,20 +79,6 @@ void bindCaptureTexture(int n, unsigned int unit)
     glActiveTexture(GL_TEXTURE0);
 }
 
-void drawTargetQuad()
-{
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(0.0f, 1.0f);
-    glEnd();
-}
-
 // A run of render-target copies, each the same as renderToTarget (the source
 // over the whole target, blending off, white, any bound shader in effect)
 // but without returning to the window and to the perspective projection
@@ -122,7 +108,7 @@ public:
         }
         textures.bindTextureFBO(target);
         textures.bindTexture(source, GL_TEXTURE0);
-        drawTargetQuad();
+        drawUnitQuad();
     }
 
     // Capture n -> 512 -> 256.
@@ -134,7 +120,7 @@ public:
         }
         textures.bindTextureFBO(kTarget512);
         bindCaptureTexture(n, GL_TEXTURE0);
-        drawTargetQuad();
+        drawUnitQuad();
         copy(kTarget512, kTarget256);
     }
 
@@ -168,28 +154,12 @@ private:
     }
 };
 
-// The unit square with unit-0 texture coordinates equal to its corners, in
-// the 0..1 orthographic projection.
-void drawUnitQuad()
-{
-    glBegin(GL_QUADS);
-    glMultiTexCoord2fARB(GL_TEXTURE0, 0.0f, 0.0f);
-    glVertex2f(0.0f, 0.0f);
-    glMultiTexCoord2fARB(GL_TEXTURE0, 1.0f, 0.0f);
-    glVertex2f(1.0f, 0.0f);
-    glMultiTexCoord2fARB(GL_TEXTURE0, 1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glMultiTexCoord2fARB(GL_TEXTURE0, 0.0f, 1.0f);
-    glVertex2f(0.0f, 1.0f);
-    glEnd();
-}
-
 // Capture n over the whole window, as drawTexturedQuad draws a named texture.
 void drawCapture(int n)
 {
     bindCaptureTexture(n, GL_TEXTURE0);
     getDemoSystem().setOrtho(1.0f, 1.0f);
-    drawTargetQuad();
+    drawUnitQuad();
     getDemoSystem().setPerspective();
 }
 
