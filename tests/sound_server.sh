@@ -54,13 +54,20 @@ SCRIPT
 
 parec -d vella_test.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=5 > "$WORK/recording.raw" &
 RECORDER=$!
-# The recording starts when its first bytes arrive.
-for _ in $(seq 1 100); do
+# A null sink with no client yet renders blocks of up to two seconds, so the
+# first bytes can come late and in one lump; after that the monitor keeps
+# pace with the clock. Where the recording started is read back from how
+# much has arrived at a moment once it flows.
+for _ in $(seq 1 1000); do
     [ -s "$WORK/recording.raw" ] && break
     sleep 0.01
 done
-recording_start=$(date +%s%N)
-[ -s "$WORK/recording.raw" ] || fail "parec records nothing"
+[ -s "$WORK/recording.raw" ] || fail "parec records nothing in 10 s"
+sleep 0.3
+now=$(date +%s%N)
+recorded_bytes=$(stat -c %s "$WORK/recording.raw")
+# 44100 frames of 4 bytes a second.
+recording_start=$(echo "$now - $recorded_bytes * 1000000000 / 176400" | bc)
 
 cd "$WORK/run"
 launch=$(date +%s%N)
