@@ -16,7 +16,7 @@ bash tools/setup.sh
 python3 tools/check_layers.py
 bash tools/build.sh
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir build --output-on-failure --timeout 600
+    ctest --test-dir build --output-on-failure --no-tests=error --timeout 600
 
 if [ "${VELLA_SKIP_SANITIZE:-0}" = "1" ]; then
     exit 0
@@ -41,7 +41,7 @@ echo "sanitizer: unit tests"
 (cd "$SAN_DIR/tests" && ./vella_tests --gtest_brief=1)
 
 echo "sanitizer: the kept fuzz inputs"
-ctest --test-dir "$SAN_DIR" --output-on-failure -R '^fuzz_corpus_'
+ctest --test-dir "$SAN_DIR" --output-on-failure --no-tests=error -R '^fuzz_corpus_'
 
 echo "sanitizer: twenty seconds of the production, every frame drawn"
 SAN_PATH="$(cd "$SAN_DIR" && pwd)"

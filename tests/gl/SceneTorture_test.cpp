@@ -170,9 +170,7 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        if (!rendertest::ensureFramebuffers()) {
-            GTEST_SKIP() << "no OpenGL window could be opened";
-        }
+        VELLA_REQUIRE_WINDOW();
         scenetest::loadProductionResources();
         registerScenes(demo);
     }
