@@ -5,8 +5,8 @@
 #                              $SOURCE to absolute paths of the program and the
 #                              source tree (the arguments ctest passes), makes
 #                              $WORK (a fresh temporary folder) and, at exit,
-#                              stops the processes handed to test_track and
-#                              removes $WORK
+#                              stops the processes handed to test_track (killed
+#                              when they do not stop within 2 s) and removes $WORK
 #   need_display               fails unless a display is set
 #   need_tools TOOL...         fails unless every tool is installed
 #   keep_display_up            holds one client on the display for the whole
@@ -36,10 +36,17 @@ TEST_PIDS=()
 TEST_LOGS=""
 WORK=""
 
+# Asked to stop first; killed when it does not within two seconds (a
+# program that hangs may ignore the request).
+stop_process() {
+    kill "$1" 2>/dev/null || return 0
+    wait_until 2 process_ended "$1" || kill -9 "$1" 2>/dev/null || true
+}
+
 test_cleanup() {
     local pid
     for pid in "${TEST_PIDS[@]}"; do
-        kill "$pid" 2>/dev/null || true
+        stop_process "$pid"
     done
     if [ -n "$WORK" ]; then rm -rf "$WORK"; fi
 }
