@@ -16,7 +16,7 @@ bash tools/setup.sh
 python3 tools/check_layers.py
 bash tools/build.sh
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir build --output-on-failure --timeout 600
+    ctest --test-dir build --output-on-failure --no-tests=error --timeout 600
 
 if [ "${VELLA_SKIP_SANITIZE:-0}" = "1" ]; then
     exit 0
