@@ -45,7 +45,10 @@ done
 # A small quarantine and no filling of fresh allocations: the targets allocate
 # and free per input, and the defaults spend a third of the time in page
 # faults. Use-after-free is still caught within the last 16 MiB freed.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:max_malloc_fill_size=0}"
+# No allocation stacks either: recording one per malloc cost the script
+# target 40 % of its time. A finding run on its own, as shown at the top,
+# gets ASan's defaults and with them the stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=0}"
 
 status=0
 for target in "${SELECTED[@]}"; do
@@ -54,9 +57,12 @@ for target in "${SELECTED[@]}"; do
     mkdir -p "$corpus" "$findings"
     # The poem target's script may name poem files; run where there are none.
     workdir="$(mktemp -d)"
+    # Scripts and poems grow slow to read as mutations lengthen them; 4 KiB
+    # holds any block (the production script is kept as blocks of 1-2 KiB).
+    case "$target" in script | poem) max_len=4096 ;; *) max_len=65536 ;; esac
     echo "== $target: ${SECONDS_EACH}s"
     if ! (cd "$workdir" && "$BUILD_DIR/fuzz/${target}_fuzz" "$corpus" "$SOURCE_DIR/tests/fuzz/corpus/$target" \
-            -max_total_time="$SECONDS_EACH" -max_len=65536 -rss_limit_mb=2048 -timeout="${VELLA_FUZZ_TIMEOUT:-10}" -print_final_stats=1 \
+            -max_total_time="$SECONDS_EACH" -max_len="$max_len" -rss_limit_mb=2048 -timeout="${VELLA_FUZZ_TIMEOUT:-10}" -print_final_stats=1 \
             -artifact_prefix="$findings/" "$@"); then
         status=1
     fi

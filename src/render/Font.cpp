@@ -16,9 +16,6 @@ namespace democore {
 
 namespace {
 
-// Glyph codes are Latin-1 values; text is drawn character by character.
-constexpr int kMaxGlyphCode = 255;
-
 int tokenValue(const std::vector<std::string>& tokens, size_t index) {
     return FontManager::parseNumberToken(tokens[index]);
 }
@@ -92,9 +89,8 @@ void Font::parseDescriptor(const std::vector<std::string>& lines) {
             const int first = tokenValue(tokens, 1);
             const int second = tokenValue(tokens, 2);
             const int amount = tokenValue(tokens, 3);
-            auto glyph = m_glyphs.find(first);
-            if (glyph != m_glyphs.end()) {
-                glyph->second.kerning[second] = amount;
+            if (first >= 0 && first <= kMaxGlyphCode && m_glyphs[first]) {
+                m_glyphs[first]->kerning[second] = amount;
             }
         } else if (kind == "char") {
             // id..xadvance are needed; page and chnl default to 0.
@@ -125,14 +121,19 @@ void Font::parseDescriptor(const std::vector<std::string>& lines) {
             glyph.vMin = static_cast<float>(glyph.y) / static_cast<float>(scaleH);
             glyph.uMax = glyph.uMin + static_cast<float>(glyph.width) / static_cast<float>(scaleW);
             glyph.vMax = glyph.vMin + static_cast<float>(glyph.height) / static_cast<float>(scaleH);
+            if (!m_glyphs[glyph.id]) {
+                ++m_glyphCount;
+            }
             m_glyphs[glyph.id] = glyph;
         }
     }
 }
 
 const Glyph* Font::getGlyph(int code) const {
-    auto found = m_glyphs.find(code);
-    return found == m_glyphs.end() ? nullptr : &found->second;
+    if (code < 0 || code > kMaxGlyphCode || !m_glyphs[code]) {
+        return nullptr;
+    }
+    return &*m_glyphs[code];
 }
 
 float Font::getHeight() const {

@@ -3,7 +3,9 @@
 // texture page (looked up by name in the texture manager) and kerning pairs.
 // Text is drawn as one textured quad per character.
 
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,7 +110,7 @@ public:
 
     const Glyph* getGlyph(int code) const;
     int getBase() const { return m_base; }
-    int getGlyphCount() const { return static_cast<int>(m_glyphs.size()); }
+    int getGlyphCount() const { return m_glyphCount; }
     const std::string& getName() const { return m_name; }
     const std::string& getTextureName() const { return m_textureName; }
 
@@ -116,11 +118,16 @@ private:
     // Kerning of the glyph with the character that starts at byte index next.
     int kerningAfter(const Glyph& glyph, const std::string& text, size_t next) const;
 
+    // Character codes are 0..255: the glyphs sit at their code, so drawing
+    // and measuring text looks each character up directly.
+    static constexpr int kMaxGlyphCode = 255;
+
     int m_base = 0;
     float m_scale = 1.0f;
     std::string m_name;
     std::string m_textureName;
-    std::map<int, Glyph> m_glyphs;
+    std::array<std::optional<Glyph>, kMaxGlyphCode + 1> m_glyphs;
+    int m_glyphCount = 0;
 };
 
 }  // namespace democore

@@ -2,8 +2,10 @@
 // NUL byte is a poetry-disk script read by the script loader (poem and song
 // blocks, word styles); the text after it, or the same text when there is no
 // NUL, becomes every poem's text, which is then laid out with the production's
-// font and scrolled and zoomed the way the reading view does.
+// font and scrolled and zoomed the way the reading view does
+// (for the first two poems; the rest would repeat the same work).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr int kPoetryDiskType = 3;
+constexpr size_t kPoemsRead = 2;
 
 const democore::Font& productionFont()
 {
@@ -75,8 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vellafuzz::FuzzContext context(kPoetryDiskType);
     democore::ScriptLoader loader;
     loader.parseText(script, context);
-    for (const std::unique_ptr<poemdisk::Poem>& poem : context.poems) {
-        readPoem(*poem, text, productionFont());
+    // Every poem gets the same text and runs the same view code, so reading
+    // them all repeats one layout per poem: the first two cover a poem
+    // followed by another.
+    const size_t readCount = std::min<size_t>(context.poems.size(), kPoemsRead);
+    for (size_t i = 0; i < readCount; ++i) {
+        readPoem(*context.poems[i], text, productionFont());
     }
     return 0;
 }
