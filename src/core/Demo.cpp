@@ -188,7 +188,12 @@ void Demo::update()
 void Demo::wrapLoop()
 {
     logLine("loop: back to " + std::to_string(loopStart) + " ms");
-    getDemoSystem().jumpTo(loopStart);
+    restartAt(loopStart);
+}
+
+void Demo::restartAt(int ms)
+{
+    getDemoSystem().jumpTo(ms);
     releaseScenes();
     initScenes();
 }
