@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "platform/DisplayLoss.h"
 
 namespace democore {
 
@@ -75,6 +76,9 @@ bool GLWindow::acquireVideo()
             SDL_Delay(200);
         }
         acquired = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (acquired && SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        quitOnLostDisplay();
     }
     return acquired;
 }

@@ -90,7 +90,7 @@ SextupletHex::SextupletHex(const Vector3& p, bool useZ, float z)
     int k = randomInt(6);
     shadowShift = Sextuplet::neighbourCentre(centre, k) * s;
 
-    state = 0;
+    state = Fade::In;
     alpha = 0.0f;
     fadeSpeed = randomInRange(params.getRange("hexfadespeed"));
     const float m = randomInRange(params.getRange("hexfadeinmovement"));
@@ -101,21 +101,21 @@ SextupletHex::SextupletHex(const Vector3& p, bool useZ, float z)
 
 bool SextupletHex::step(const Vector3& follow, float cullDistance)
 {
-    if (state == 0) {
+    if (state == Fade::In) {
         alpha += fadeSpeed;
         if (alpha > 1.0f) {
             alpha = 1.0f;
-            state = 1;
+            state = Fade::Shown;
         }
-    } else if (state == 1) {
+    } else if (state == Fade::Shown) {
         if (planarDistance(follow, centre) > cullDistance) {
-            state = 2;
+            state = Fade::Out;
             alpha = 1.0f;
         }
     } else {
         alpha -= fadeSpeed;
     }
-    return !(state == 2 && !(alpha > 0.0f));
+    return !(state == Fade::Out && !(alpha > 0.0f));
 }
 
 void Sextuplet::resetRemembered()
@@ -417,7 +417,7 @@ void Sextuplet::drawTiles() const
     const Vector3 shadowOffset(1.4f, 0.951f, 0.0f);
     for (const auto& tile : hexes) {
         const SextupletHex& hex = *tile;
-        const Vector3 o = hex.state == 2 ? Vector3() : hex.slideIn * (1.0f - hex.alpha);
+        const Vector3 o = hex.state == SextupletHex::Fade::Out ? Vector3() : hex.slideIn * (1.0f - hex.alpha);
 
         glDepthMask(GL_FALSE);
         glColor4f(0.0f, 0.0f, 0.0f, 0.1f * hex.alpha);

@@ -19,12 +19,14 @@
 namespace democore {
 
 struct SextupletHex {
+    enum class Fade { In, Shown, Out };
+
     Vector3 corners[6];
     Vector3 centre;
     Vector3 slideIn;
     Vector3 shadowShift;
     Color3 colour;
-    int state = 0;  // 0 fading in, 1 shown, 2 fading out
+    Fade state = Fade::In;
     float alpha = 0.0f;
     float fadeSpeed = 0.0f;
 

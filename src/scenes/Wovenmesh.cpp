@@ -331,9 +331,26 @@ void Wovenmesh::draw()
 
     const float sync01 = sync.getEvent("wovensync")->getValue();
     const float fadeOut = sync.getEvent("wovenfadeout")->getValue();
-    const float keep = 1.0f - fadeOut;
+    drawStrandsAndKnots(sync01, 1.0f - fadeOut);
+    drawFloorShadows(1.0f - fadeOut);
+    drawKnotCubes();
+    if (sync.getTriggers("wovenhide")->getPowerValue() <= 0.0001f) {
+        drawTrails(fadeOut);
+    }
+}
 
-    // Pass 1: strands and knots.
+// How much of an element is left, 0..1; elements that never had energy are
+// not drawn (negative).
+float Wovenmesh::lifeOf(const WovenElement& element)
+{
+    if (!(element.initialEnergy > 0.0f)) {
+        return -1.0f;
+    }
+    return element.energy / element.initialEnergy;
+}
+
+void Wovenmesh::drawStrandsAndKnots(float sync01, float keep) const
+{
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -344,13 +361,12 @@ void Wovenmesh::draw()
     glEnable(GL_DEPTH_TEST);
     setLineWidth(1.5f);
     for (const auto& element : elements) {
-        if (!(element->initialEnergy > 0.0f)) {
+        const float life = lifeOf(*element);
+        if (life < 0.0f) {
             continue;
         }
-        const float life = element->energy / element->initialEnergy;
         if (element->kind == WovenElement::Strand) {
-            const Color3 colour = element->colour * sync01;
-            sendColour(colour, life);
+            sendColour(element->colour * sync01, life);
             const float limit = std::min(1.0f, 2.0f * (1.0f - life)) * keep;
             glBegin(GL_LINE_STRIP);
             for (float t = 0.0f; t < limit; t += 0.03f) {
@@ -366,17 +382,20 @@ void Wovenmesh::draw()
             glEnd();
         }
     }
+}
 
-    // Pass 2: shadows on the floor.
+// The same elements flattened onto the floor in translucent black, coarser.
+void Wovenmesh::drawFloorShadows(float keep) const
+{
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POINT_SMOOTH);
     glDisable(GL_DEPTH_TEST);
     setLineWidth(1.5f);
     for (const auto& element : elements) {
-        if (!(element->initialEnergy > 0.0f)) {
+        const float life = lifeOf(*element);
+        if (life < 0.0f) {
             continue;
         }
-        const float life = element->energy / element->initialEnergy;
         if (element->kind == WovenElement::Strand) {
             glColor4f(0.0f, 0.0f, 0.0f, 0.4f * life);
             const float limit = std::min(1.0f, 2.0f * (1.0f - life)) * keep;
@@ -394,32 +413,35 @@ void Wovenmesh::draw()
             glEnd();
         }
     }
+}
 
-    // Knot cubes.
-    if (bindFogShader("wovenmesh", sharedEye)) {
-        applyMaterial(meshMaterial);
-        for (const auto& element : elements) {
-            if (element->mesh) {
-                element->mesh->draw();
-            }
+void Wovenmesh::drawKnotCubes() const
+{
+    if (!bindFogShader("wovenmesh", sharedEye)) {
+        return;
+    }
+    applyMaterial(meshMaterial);
+    for (const auto& element : elements) {
+        if (element->mesh) {
+            element->mesh->draw();
+        }
+    }
+    unbindSceneShader();
+}
+
+void Wovenmesh::drawTrails(float fadeOut) const
+{
+    for (const auto& path : paths) {
+        Shader* shader = bindFogShader("wovenmesh", sharedEye);
+        if (!shader) {
+            return;
+        }
+        shader->setUniform1f("fadeout", fadeOut);
+        for (const auto& cube : path->cubes) {
+            applyMaterial(cube->material);
+            cube->mesh->draw();
         }
         unbindSceneShader();
-    }
-
-    // The trails, unless hidden.
-    if (sync.getTriggers("wovenhide")->getPowerValue() <= 0.0001f) {
-        for (const auto& path : paths) {
-            Shader* shader = bindFogShader("wovenmesh", sharedEye);
-            if (!shader) {
-                break;
-            }
-            shader->setUniform1f("fadeout", fadeOut);
-            for (const auto& cube : path->cubes) {
-                applyMaterial(cube->material);
-                cube->mesh->draw();
-            }
-            unbindSceneShader();
-        }
     }
 }
 

@@ -94,6 +94,13 @@ private:
     void addPathCube(CubePath& path, const Vector3& at);
     void newCameraOffset();
 
+    // The frame's passes, in drawing order.
+    static float lifeOf(const WovenElement& element);
+    void drawStrandsAndKnots(float sync01, float keep) const;
+    void drawFloorShadows(float keep) const;
+    void drawKnotCubes() const;
+    void drawTrails(float fadeOut) const;
+
     Vector3 head;
     float heading = 0.0f;
     float cameraAngle = 0.0f;
