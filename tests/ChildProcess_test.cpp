@@ -3,6 +3,7 @@
 // process group, and the PATH look-up.
 
 #include "platform/ChildProcess.h"
+#include "ScopedGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -128,9 +129,6 @@ TEST(ChildProcess, FindOnPath)
     // A directory of the name is not a program.
     TempDir dir;
     std::filesystem::create_directory(dir.path / "ffmpeg");
-    const char* saved = std::getenv("PATH");
-    const std::string path = saved ? saved : "";
-    setenv("PATH", dir.path.c_str(), 1);
+    const testsupport::ScopedEnv path("PATH", dir.path.c_str());
     EXPECT_TRUE(ChildProcess::findOnPath("ffmpeg").empty());
-    setenv("PATH", path.c_str(), 1);
 }

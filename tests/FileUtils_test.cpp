@@ -1,4 +1,5 @@
 #include "base/FileUtils.h"
+#include "ScopedGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,25 @@ TEST_F(FileUtilsTest, ReadLinesKeepsEmptyLinesAndStripsLineEnds)
     ASSERT_TRUE(readLines((root / "a.txt").string(), lines, true));
     EXPECT_EQ(lines[2], "two words");
     EXPECT_FALSE(readLines((root / "missing.txt").string(), lines, false));
+}
+
+TEST(FileUtils, SplitLinesAtLineFeedsWithOrWithoutCarriageReturn)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\n", {"one"}},
+        {"one\r\ntwo", {"one", "two"}},
+        {"\n\n", {"", ""}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"inner\rreturn\r\r\n", {"inner\rreturn\r"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+    }
 }
 
 TEST_F(FileUtilsTest, WriteLinesRoundTripsAndLeavesNoTemporary)
@@ -112,10 +132,8 @@ TEST_F(FileUtilsTest, LowercasedNamesStillOpenTheRealFile)
 
 TEST(FileUtils, XdgDirectoriesFollowTheVariableThenHome)
 {
-    const char* const savedHome = std::getenv("HOME");
-    const std::string home = savedHome ? savedHome : "";
-    setenv("HOME", "/home/ada", 1);
-    setenv("XDG_STATE_HOME", "/var/state", 1);
+    const testsupport::ScopedEnv home("HOME", "/home/ada");
+    const testsupport::ScopedEnv stateHome("XDG_STATE_HOME", "/var/state");
     EXPECT_EQ(xdgAppDirectory("XDG_STATE_HOME", ".local/state"), "/var/state/vella");
     setenv("XDG_STATE_HOME", "relative/state", 1);  // not absolute: ignored, as the XDG rule says
     EXPECT_EQ(xdgAppDirectory("XDG_STATE_HOME", ".local/state"), "/home/ada/.local/state/vella");
@@ -123,6 +141,4 @@ TEST(FileUtils, XdgDirectoriesFollowTheVariableThenHome)
     EXPECT_EQ(xdgAppDirectory("XDG_STATE_HOME", ".local/state"), "/home/ada/.local/state/vella");
     unsetenv("HOME");
     EXPECT_EQ(xdgAppDirectory("XDG_STATE_HOME", ".local/state"), "");
-    if (savedHome)
-        setenv("HOME", home.c_str(), 1);
 }

@@ -7,6 +7,7 @@
 
 #include "base/Log.h"
 #include "render/FontManager.h"
+#include "ScopedGlobals.h"
 
 using namespace democore;
 
@@ -43,7 +44,7 @@ protected:
 TEST(FontManagerTest, ParseNumberToken)
 {
     std::ostringstream log;
-    redirectLog(&log);
+    const testsupport::ScopedLog redirected(log);
     const struct {
         const char* token;
         int value;
@@ -53,7 +54,6 @@ TEST(FontManagerTest, ParseNumberToken)
     for (const auto& c : cases) {
         EXPECT_EQ(FontManager::parseNumberToken(c.token), c.value) << c.token;
     }
-    redirectLog(nullptr);
     EXPECT_NE(log.str().find("FontManager::parseNumberToken() - cannot parse token x=abc"), std::string::npos);
 }
 
@@ -122,7 +122,7 @@ TEST_F(FontTest, AlignmentShiftsTheOrigin)
 TEST(FontParseTest, BadRecordsAreSkippedWithALogLine)
 {
     std::ostringstream log;
-    redirectLog(&log);
+    const testsupport::ScopedLog redirected(log);
     Font font("bad", "bad.png");
     font.parseDescriptor(
         "CHAR ID=66 X=64 Y=128 WIDTH=4 HEIGHT=4 XOFFSET=0 YOFFSET=0 XADVANCE=6 PAGE=0 CHNL=0\n"  // before common: 256x256
@@ -138,7 +138,6 @@ TEST(FontParseTest, BadRecordsAreSkippedWithALogLine)
         "kerning first=66\n"
         "common\n"
         "chars\n");
-    redirectLog(nullptr);
     EXPECT_EQ(font.getBase(), 12);
     ASSERT_NE(font.getGlyph('B'), nullptr);
     EXPECT_FLOAT_EQ(font.getGlyph('B')->uMin, 0.25f);
@@ -158,7 +157,7 @@ TEST(FontParseTest, BadRecordsAreSkippedWithALogLine)
 TEST(FontManagerTest, RegistryReportsMissesAndUnreadableFiles)
 {
     std::ostringstream log;
-    redirectLog(&log);
+    const testsupport::ScopedLog redirected(log);
     FontManager manager;
     EXPECT_FALSE(manager.addFont("gone", "/nonexistent/gone.fnt", "gone.png"));
     EXPECT_EQ(manager.getFont("gone"), nullptr);
@@ -167,11 +166,46 @@ TEST(FontManagerTest, RegistryReportsMissesAndUnreadableFiles)
     EXPECT_EQ(manager.getFont("tiny")->getTextureName(), "tiny.png");
     manager.clear();
     EXPECT_EQ(manager.getFont("tiny"), nullptr);
-    redirectLog(nullptr);
     EXPECT_NE(log.str().find("adding font = gone description file = /nonexistent/gone.fnt texture name = gone.png"),
               std::string::npos);
     EXPECT_NE(log.str().find("cannot open font description /nonexistent/gone.fnt"), std::string::npos);
     EXPECT_NE(log.str().find("Cannot find font tiny!"), std::string::npos);
+}
+
+// Labels with characters of the upper Latin-1 half, written in UTF-8 as the
+// sources and scripts are: each character is one glyph, and the width is the
+// sum of those glyphs' advances and kernings, walked here by code point.
+TEST(ShippedFontTest, NonAsciiLabelsAreOneGlyphPerCharacter)
+{
+    FontManager manager;
+    ASSERT_TRUE(manager.addFont("gui", std::string(VELLA_SOURCE_DIR) + "/data/fonts/testi.fnt", "page.png"));
+    const Font& font = *manager.getFont("gui");
+    const struct {
+        const char* utf8;
+        std::vector<int> codes;
+    } labels[] = {
+        {"R\xc3\xa9sum\xc3\xa9", {'R', 0xe9, 's', 'u', 'm', 0xe9}},
+        {"\xc3\x9c" "n" "\xc3\xaf" "c" "\xc3\xb6" "d" "\xc3\xa9", {0xdc, 'n', 0xef, 'c', 0xf6, 'd', 0xe9}},
+        {"AVAW To", {'A', 'V', 'A', 'W', ' ', 'T', 'o'}},
+    };
+    for (const auto& label : labels) {
+        float advances = 0.0f;
+        for (size_t i = 0; i < label.codes.size(); ++i) {
+            const Glyph* glyph = font.getGlyph(label.codes[i]);
+            ASSERT_NE(glyph, nullptr) << label.codes[i];
+            advances += static_cast<float>(glyph->xadvance);
+            if (i + 1 < label.codes.size()) {
+                const auto pair = glyph->kerning.find(label.codes[i + 1]);
+                advances += pair == glyph->kerning.end() ? 0.0f : static_cast<float>(pair->second);
+            }
+        }
+        std::vector<int> placed;
+        const float penEnd = font.forEachGlyph(label.utf8, 3.0f, 0.0f, 1.0f,
+                                               [&placed](const GlyphPlacement& quad) { placed.push_back(quad.glyph->id); });
+        EXPECT_EQ(placed, label.codes) << label.utf8;
+        EXPECT_FLOAT_EQ(font.getTextWidth(label.utf8), advances) << label.utf8;
+        EXPECT_FLOAT_EQ(penEnd, 3.0f + advances) << label.utf8;
+    }
 }
 
 TEST(ShippedFontTest, DescriptorsCoverTextAndPointIntoTheirPages)
@@ -184,7 +218,7 @@ TEST(ShippedFontTest, DescriptorsCoverTextAndPointIntoTheirPages)
         {"/data/fonts/tailue.fnt", "/data/graphics/tailue.png"},
     };
     std::ostringstream log;
-    redirectLog(&log);
+    const testsupport::ScopedLog redirected(log);
     for (const auto& shipped : fonts) {
         FontManager manager;
         ASSERT_TRUE(manager.addFont("f", std::string(VELLA_SOURCE_DIR) + shipped.descriptor, "page.png"));
@@ -205,7 +239,6 @@ TEST(ShippedFontTest, DescriptorsCoverTextAndPointIntoTheirPages)
         }
         EXPECT_EQ(font->getGlyph('A')->id, 'A');
     }
-    redirectLog(nullptr);
     EXPECT_EQ(log.str().find("cannot parse"), std::string::npos);
     EXPECT_EQ(log.str().find("skipped"), std::string::npos);
 }

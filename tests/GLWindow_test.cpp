@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "ScopedGlobals.h"
 
 namespace {
 
@@ -161,30 +162,18 @@ TEST(GLWindowEvents, QuitEventEndsTheLoop)
 
 TEST(GLWindowCreation, WithoutDisplayFailsWithLogLineAndNoBox)
 {
-    const char* display = std::getenv("DISPLAY");
-    const std::string saved = display != nullptr ? display : "";
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const std::string savedDriver = driver != nullptr ? driver : "";
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");  // the window's own choice (X11) is what is tested
+    const testsupport::ScopedEnv display("DISPLAY", nullptr);
+    const testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    const testsupport::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);  // the window's own choice (X11) is tested
 
     std::ostringstream log;
-    democore::redirectLog(&log);
+    const testsupport::ScopedLog redirected(log);
     GLWindow window;
     EXPECT_FALSE(window.createWindow(640, 480, 32, false, false, 0, 0));
-    democore::redirectLog(nullptr);
     EXPECT_FALSE(window.exists());
     EXPECT_NE(std::string::npos, log.str().find("creating window 640x480x32 fsaa = 0"));
     EXPECT_NE(std::string::npos,
               log.str().find("GLWindow::createWindow(): DemoGL luokan rekisteröinti epäonnistui!"));
-
-    if (!saved.empty()) {
-        setenv("DISPLAY", saved.c_str(), 1);
-    }
-    if (!savedDriver.empty()) {
-        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
-    }
 }
 
 }  // namespace

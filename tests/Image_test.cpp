@@ -12,6 +12,7 @@
 #include "base/Log.h"
 #include "render/Image.h"
 #include "base/FileUtils.h"
+#include "ScopedGlobals.h"
 
 using namespace democore;
 
@@ -74,11 +75,10 @@ TEST(Image, RgbWidensToOpaqueAlpha)
 TEST(Image, UndecodableOrMissingFilesLogAndGiveNothing)
 {
     std::ostringstream log;
-    redirectLog(&log);
+    const testsupport::ScopedLog redirected(log);
     EXPECT_FALSE(decodeImageRGBA("this is not a picture", "notes.png"));
     EXPECT_FALSE(decodeImageRGB("", "empty.jpg"));
     EXPECT_FALSE(loadImageRGBA(kDir + "missing.png"));
-    redirectLog(nullptr);
     const std::string text = log.str();
     EXPECT_NE(text.find("     loading image notes.png failed!\n"), std::string::npos);
     EXPECT_NE(text.find("loading image empty.jpg failed!"), std::string::npos);
@@ -174,9 +174,8 @@ TEST(Image, BrokenOrOversizedFilesGiveOneLineEach)
     };
     for (const auto& c : cases) {
         std::ostringstream log;
-        redirectLog(&log);
+        const testsupport::ScopedLog redirected(log);
         EXPECT_FALSE(decodeImageRGBA(c.second, c.first)) << c.first;
-        redirectLog(nullptr);
         const std::string text = log.str();
         EXPECT_EQ(text.find("loading image " + std::string(c.first) + " failed!"), 24u) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;

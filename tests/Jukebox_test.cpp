@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ScopedGlobals.h"
 #include "ScriptTestSupport.h"
 #include "platform/Sound.h"
 
@@ -82,9 +83,20 @@ float energy(const std::vector<float>& out, int from, int to)
 
 }  // namespace
 
-TEST(Jukebox, SwitchingSongsLeavesNoGapOnTheSharedOutput)
+// The shared sound output on SDL's silent driver, closed after the test.
+class JukeboxOutput : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (democore::Sound* sound = democore::Sound::instance()) {
+            sound->close();
+        }
+    }
+    const testsupport::ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+};
+
+TEST_F(JukeboxOutput, SwitchingSongsLeavesNoGapOnTheSharedOutput)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     {
         Jukebox jukebox;
         jukebox.setAudioFolder(std::string(VELLA_TEST_DATA) + "/audio/");
@@ -121,6 +133,4 @@ TEST(Jukebox, SwitchingSongsLeavesNoGapOnTheSharedOutput)
     }
     // The jukebox took its song off the output when it went.
     EXPECT_EQ(democore::Sound::instance()->getSource(), nullptr);
-    democore::Sound::instance()->close();
-    unsetenv("SDL_AUDIODRIVER");
 }

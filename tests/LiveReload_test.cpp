@@ -18,6 +18,7 @@
 #include "core/LiveEdit.h"
 #include "base/Log.h"
 #include "platform/FileWatcher.h"
+#include "ScopedGlobals.h"
 
 using namespace democore;
 namespace fs = std::filesystem;
@@ -63,7 +64,7 @@ TEST(LiveReload, DataPathsMapToTheirResource)
 TEST(LiveReload, ABurstOfEventsGivesOneReloadPerKind)
 {
     std::ostringstream log;
-    redirectLog(&log);
+    const testsupport::ScopedLog redirected(log);
     LiveReload reload("script.txt");
     std::vector<std::vector<std::string>> shaderRuns;
     int scriptRuns = 0;
@@ -84,7 +85,6 @@ TEST(LiveReload, ABurstOfEventsGivesOneReloadPerKind)
     EXPECT_EQ(reload.runDue(6100), 0);
     EXPECT_EQ(reload.runDue(6200), 1);
     EXPECT_EQ(scriptRuns, 1);
-    redirectLog(nullptr);
     EXPECT_NE(log.str().find("reloading shaders after a change on disk: glow.fs, glow.vs"), std::string::npos);
 }
 
@@ -177,13 +177,12 @@ TEST_F(WatchedFolder, ThroughLiveReloadOneSaveIsOneReload)
 TEST(FileWatcher, AMissingFolderIsReportedNotWatched)
 {
     std::ostringstream log;
-    redirectLog(&log);
+    const testsupport::ScopedLog redirected(log);
     FileWatcher watcher;
     EXPECT_FALSE(watcher.start("/nonexistent/vella/data"));
     EXPECT_FALSE(watcher.isActive());
     std::vector<std::string> changed;
     watcher.poll(changed);
     EXPECT_TRUE(changed.empty());
-    redirectLog(nullptr);
     EXPECT_NE(log.str().find("not watching"), std::string::npos);
 }

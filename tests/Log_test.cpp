@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "ScopedGlobals.h"
+
 using namespace democore;
 
 TEST(Log, StampPadsEveryFieldToTwoDigits)
@@ -39,11 +41,10 @@ TEST(Log, StampPadsEveryFieldToTwoDigits)
 TEST(Log, LinesCarryPrefixAndFiveBlanks)
 {
     std::ostringstream captured;
-    redirectLog(&captured);
+    const testsupport::ScopedLog redirected(captured);
     logLine("sound loaded, creating window");
     logLine("ERROR! could not create window!\n");
     logRawLine("1200 350");
-    redirectLog(nullptr);
 
     const std::regex expected(
         "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     sound loaded, creating window\n"

@@ -11,6 +11,7 @@
 #include "render/Mesh.h"
 #include "render/MeshManager.h"
 #include "base/FileUtils.h"
+#include "ScopedGlobals.h"
 
 namespace fs = std::filesystem;
 using namespace democore;
@@ -216,7 +217,7 @@ TEST(CubeTest, CornerNormalAveragesItsFaces)
 TEST(MeshManagerTest, LoadsTheDirectoryAndReportsMisses)
 {
     std::ostringstream log;
-    redirectLog(&log);
+    const testsupport::ScopedLog redirected(log);
     const fs::path dir = fs::temp_directory_path() / ("vella_meshes_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "Tri.OBJ") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
@@ -226,7 +227,6 @@ TEST(MeshManagerTest, LoadsTheDirectoryAndReportsMisses)
     MeshManager manager;
     manager.loadMeshes(dir.string() + "/");
     fs::remove_all(dir);
-    redirectLog(nullptr);
 
     // Loading builds a vertex buffer, which needs GL; without a context the
     // mesh is still there and usable.
@@ -236,11 +236,9 @@ TEST(MeshManagerTest, LoadsTheDirectoryAndReportsMisses)
     EXPECT_NE(log.str().find("non-mesh or material file notes.txt found in graphics directory!"), std::string::npos);
 
     log.str("");
-    redirectLog(&log);
     EXPECT_EQ(manager.getMesh("old.msh"), nullptr);
     EXPECT_EQ(manager.getMesh("nothing"), nullptr);
     EXPECT_EQ(manager.getMaterial("shiny"), nullptr);
-    redirectLog(nullptr);
     EXPECT_NE(log.str().find("Cannot find mesh nothing!"), std::string::npos);
     EXPECT_NE(log.str().find("Cannot find material shiny!"), std::string::npos);
 
@@ -257,10 +255,9 @@ TEST(MeshManagerTest, LoadsTheDirectoryAndReportsMisses)
 TEST(MeshManagerTest, ShippedMeshLoads)
 {
     std::ostringstream log;
-    redirectLog(&log);
+    const testsupport::ScopedLog redirected(log);
     MeshManager manager;
     manager.loadMeshes(std::string(VELLA_SOURCE_DIR) + "/data/meshes/");
-    redirectLog(nullptr);
     Mesh* gem = manager.getMesh("timantti.obj");
     ASSERT_NE(gem, nullptr);
     EXPECT_EQ(gem->triangles.size(), 8u);

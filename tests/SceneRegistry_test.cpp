@@ -37,8 +37,8 @@ std::vector<Param> join(std::vector<Param> a, const std::vector<Param>& b)
 struct SceneCase {
     std::string space;
     std::vector<Param> params;
-    int start;
-    int end;
+    int start = 0;  // the span of the scene's entry on the production's timeline
+    int end = 0;
 };
 
 std::map<std::string, SceneCase> sceneCases()
@@ -62,8 +62,7 @@ std::map<std::string, SceneCase> sceneCases()
                                  {Param::Vector, "corner2"},
                                  {Param::Float, "backgroundalpha"},
                                  {Param::Float, "backgroundalpha2"}},
-                                colours()),
-                           16000, 32000};
+                                colours())};
     cases["trollheim"] = {"trollheim",
                           join(join({{Param::Int, "seed"},
                                      {Param::RangeType, "cubesize"},
@@ -85,8 +84,7 @@ std::map<std::string, SceneCase> sceneCases()
                                      {Param::RangeType, "thing_width"},
                                      {Param::RangeType, "thing_height"}},
                                     colours()),
-                               lightAndFog()),
-                          32000, 56000};
+                               lightAndFog())};
     cases["wovenmesh"] = {"wovenmesh",
                           join(join({{Param::Int, "seed"},
                                      {Param::Float, "cameraspeed"},
@@ -97,8 +95,7 @@ std::map<std::string, SceneCase> sceneCases()
                                      {Param::RangeType, "elementenergy"},
                                      {Param::Float, "pathcubesize"}},
                                     colours()),
-                               lightAndFog()),
-                          56000, 80000};
+                               lightAndFog())};
     std::vector<Param> credits = {{Param::Float, "vellax"}, {Param::Float, "vellay"}};
     static const char* const creditNames[4][8] = {
         {"pos1", "movement1", "col1", "sizex1", "sizey1", "fadestart1", "fadeend1", "remove1"},
@@ -114,7 +111,7 @@ std::map<std::string, SceneCase> sceneCases()
             credits.push_back({Param::Float, names[i]});
         }
     }
-    cases["credits"] = {"credits", credits, 0, 16000};
+    cases["credits"] = {"credits", credits};
     cases["greetings"] = {"greetings",
                           {{Param::Float, "greetstart"},
                            {Param::Float, "greetend"},
@@ -126,8 +123,7 @@ std::map<std::string, SceneCase> sceneCases()
                            {Param::Int, "seed"},
                            {Param::RangeType, "background_y"},
                            {Param::RangeType, "background_x"},
-                           {Param::Float, "background_split"}},
-                          192000, 208000};
+                           {Param::Float, "background_split"}}};
     return cases;
 }
 
@@ -142,8 +138,9 @@ protected:
         registerScenes(demo);
     }
 
-    // Every scene that is registered, with its case.
-    std::vector<std::pair<Scene*, SceneCase>> registered()
+    // Every scene that is registered, with its case and its span on the
+    // production's timeline.
+    std::vector<std::pair<Scene*, SceneCase>> registered(const std::vector<scripttest::TimelineRecord>& timeline)
     {
         std::vector<std::pair<Scene*, SceneCase>> result;
         const auto cases = sceneCases();
@@ -153,7 +150,12 @@ protected:
                 continue;
             }
             auto found = cases.find(name);
-            result.emplace_back(scene, found != cases.end() ? found->second : SceneCase{name, {}, 0, 10000});
+            SceneCase c = found != cases.end() ? found->second : SceneCase{name, {}};
+            scripttest::TimelineRecord entry;
+            EXPECT_TRUE(scenetest::findEntry(timeline, name, entry));
+            c.start = entry.start;
+            c.end = entry.end;
+            result.emplace_back(scene, c);
         }
         return result;
     }
@@ -182,8 +184,8 @@ void runThrough(Scene& scene, const SceneCase& c, const std::string& label)
 
 TEST_F(RegisteredScenes, RunWithMissingZeroNegativeAndHugeParameters)
 {
-    loadProductionScript();
-    for (auto& entry : registered()) {
+    const auto timeline = loadProductionScript();
+    for (auto& entry : registered(timeline)) {
         Scene& scene = *entry.first;
         const SceneCase& c = entry.second;
         for (float value : {0.0f, -1.0f, -1000.0f, 1e6f}) {
@@ -198,8 +200,8 @@ TEST_F(RegisteredScenes, RunWithMissingZeroNegativeAndHugeParameters)
 
 TEST_F(RegisteredScenes, RunWithTheProductionScript)
 {
-    loadProductionScript();
-    for (auto& entry : registered()) {
+    const auto timeline = loadProductionScript();
+    for (auto& entry : registered(timeline)) {
         runThrough(*entry.first, entry.second, entry.second.space + " with the production script");
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptTestSupport.h"
 #include "core/Demo.h"
 #include "render/DemoSystem.h"
 #include "base/Log.h"
@@ -114,15 +115,30 @@ protected:
         setDemoTime(0);
     }
 
-    // Parses the production's own script (namespaces, sync, materials).
-    void loadProductionScript()
+    // Parses the production's own script (namespaces, sync, materials) and
+    // returns its timeline.
+    std::vector<scripttest::TimelineRecord> loadProductionScript()
     {
-        democore::Demo demo(1);
-        democore::ScriptLoader().parseScript(std::string(VELLA_SOURCE_DIR) + "/data/script.txt", demo);
+        scripttest::RecordingContext production(1);
+        democore::ScriptLoader().parseScript(std::string(VELLA_SOURCE_DIR) + "/data/script.txt", production);
+        return production.timeline;
     }
 
     std::ostringstream log;
 };
+
+// A scene's entry on a timeline; a failed assertion when it has none.
+inline ::testing::AssertionResult findEntry(const std::vector<scripttest::TimelineRecord>& timeline,
+                                            const std::string& scene, scripttest::TimelineRecord& entry)
+{
+    for (const scripttest::TimelineRecord& record : timeline) {
+        if (record.scene == scene) {
+            entry = record;
+            return ::testing::AssertionSuccess();
+        }
+    }
+    return ::testing::AssertionFailure() << scene << " has no entry on the production's timeline";
+}
 
 // One parameter a scene reads: its type and name.
 struct Param {

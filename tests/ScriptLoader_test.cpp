@@ -44,6 +44,25 @@ std::string error(int line, const std::string& message)
 
 ParamNamespace& space(const std::string& name) { return getParamManager().getNamespace(name); }
 
+// Parsing a democonfig block sets the system's developer mode and sound
+// switch; this puts both back as they were when the test ends.
+class SystemSwitchesGuard {
+public:
+    SystemSwitchesGuard()
+        : developer_(getDemoSystem().isDeveloperMode()), sound_(getDemoSystem().isSoundEnabled())
+    {
+    }
+    ~SystemSwitchesGuard()
+    {
+        getDemoSystem().setDeveloperMode(developer_);
+        getDemoSystem().setSoundEnabled(sound_);
+    }
+
+private:
+    bool developer_;
+    bool sound_;
+};
+
 }  // namespace
 
 TEST(ScriptLoader, ReadingKeepsNumberedLinesWithoutCommentsSemicolonsAndTabs)
@@ -151,6 +170,7 @@ TEST(ScriptLoader, NamespacesMergeFirstValueWinsAndReloadClearsParameters)
 
 TEST(ScriptLoader, DemoConfigReachesSystemAndProduction)
 {
+    const SystemSwitchesGuard switches;
     RecordingContext context;
     EXPECT_EQ(parse("democonfig\n{\nsound = false\ndevelopermode = FALSE\nsong = Tune.OGG\nendtime = 240000\n"
                     "jumptime = 5000\n}\n",
@@ -172,8 +192,6 @@ TEST(ScriptLoader, DemoConfigReachesSystemAndProduction)
     EXPECT_EQ(broken.endTimes, std::vector<int>{100});
     EXPECT_EQ(system.getJumpTime(), 100);
     EXPECT_FALSE(system.isDeveloperMode());
-    system.setSoundEnabled(true);
-    system.setDeveloperMode(true);
 }
 
 TEST(ScriptLoader, TimelineEntriesAreAddedEvenWhenANumberFails)
@@ -441,6 +459,7 @@ TEST(ScriptLoader, PoemAndSongBlocksKeepTheirCase)
 
 TEST(ScriptLoader, AScriptWithEveryDemoBlockLoadsCleanly)
 {
+    const SystemSwitchesGuard switches;
     const std::string path = std::string(VELLA_TEST_DATA) + "/script/every_block.txt";
     RecordingContext context;
     LogCapture log;
@@ -454,8 +473,6 @@ TEST(ScriptLoader, AScriptWithEveryDemoBlockLoadsCleanly)
     EXPECT_EQ(getParamManager().getInt("bauhaus", "seed"), 3);
     EXPECT_EQ(getSyncManager().getTriggers("woventrigger")->size(), 2);
     EXPECT_EQ(getMeshManager().getMaterial("wovenmaterial4")->shininess, 20.0f);
-    getDemoSystem().setSoundEnabled(true);
-    getDemoSystem().setDeveloperMode(true);
 
     RecordingContext disk(kPoetryDisk);
     log.clear();
@@ -514,19 +531,19 @@ TEST(ScriptLoader, AMissingFileClearsNothing)
 
 TEST(ScriptLoader, TheProductionScriptHasNoParseErrors)
 {
+    const SystemSwitchesGuard switches;
     RecordingContext context;
     LogCapture log;
     parseScript(std::string(VELLA_SOURCE_DIR) + "/data/script.txt", context);
     EXPECT_EQ(log.parseErrors(), Lines{});
     EXPECT_FALSE(context.timeline.empty());
-    getDemoSystem().setSoundEnabled(true);
-    getDemoSystem().setDeveloperMode(true);
 }
 
 // Token soup built from the script's own vocabulary: whatever the order, the
 // loader reports and goes on, and always finishes.
 TEST(ScriptLoader, RandomScriptsNeverStopTheLoader)
 {
+    const SystemSwitchesGuard switches;
     static const char* const kWords[] = {
         "namespace", "democonfig", "timeline", "texture", "mesh", "material", "rendertarget", "bpm",
         "trigger", "event", "poem", "songinfo", "{", "}", "=", "float", "int", "bool", "string", "color3",
@@ -554,6 +571,4 @@ TEST(ScriptLoader, RandomScriptsNeverStopTheLoader)
             ASSERT_EQ(log.lines().back(), "Parsing done!") << text;
         }
     }
-    getDemoSystem().setSoundEnabled(true);
-    getDemoSystem().setDeveloperMode(true);
 }

@@ -19,6 +19,7 @@
 
 #include "base/Log.h"
 #include "platform/Sound.h"
+#include "ScopedGlobals.h"
 
 namespace {
 
@@ -124,7 +125,6 @@ protected:
     void SetUp() override
     {
         SongTest::SetUp();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         sound_ = Sound::create();
         ASSERT_TRUE(sound_->init());
         Sound::setSoundAllowed(true);
@@ -134,7 +134,6 @@ protected:
         if (Sound::instance() != nullptr) {
             Sound::instance()->close();
         }
-        unsetenv("SDL_AUDIODRIVER");
         Sound::setSoundAllowed(true);
         SongTest::TearDown();
     }
@@ -144,6 +143,7 @@ protected:
         song.play();
         sound_->detachSource(&song);
     }
+    const testsupport::ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
     Sound* sound_ = nullptr;
 };
 

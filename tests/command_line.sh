@@ -4,16 +4,10 @@
 # exit with a one-line reason, never a crash).
 # Usage: bash command_line.sh <path-to-vella> <source-dir>
 set -euo pipefail
-VELLA="$1"
-SOURCE="$2"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/lib.sh"
+test_begin command_line "$@"
+TEST_LOGS="$WORK/err.txt"
 cd "$WORK"
-
-fail() {
-    echo "command_line: $*" >&2
-    exit 1
-}
 
 "$VELLA" --help > help.txt || fail "--help failed"
 for option in --no-dialog --windowed --fullscreen --mode --samples --no-sound --neon --data --capture --at --developer; do

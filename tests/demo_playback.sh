@@ -4,39 +4,13 @@
 # teardown lines in order. Then Escape must end a long run at once.
 # Usage: bash demo_playback.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
-VELLA="$1"
-SOURCE="$2"
-
-if [ -z "${DISPLAY:-}" ]; then
-    echo "demo_playback: needs a display (run under xvfb-run)" >&2
-    exit 1
-fi
-
-WORK="$(mktemp -d)"
-PID=""
-HOLDER=""
-cleanup() {
-    if [ -n "$PID" ]; then kill "$PID" 2>/dev/null || true; fi
-    if [ -n "$HOLDER" ]; then kill "$HOLDER" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# Xvfb resets itself when its last client disconnects, and refuses
-# connections meanwhile; one client held open for the whole test keeps the
-# server up between the runs below.
-for _ in $(seq 1 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool search --sync --name "^no window is called this $$\$" >/dev/null 2>&1 &
-HOLDER=$!
-sleep 0.2
-
+. "$(dirname "$0")/lib.sh"
+test_begin demo_playback "$@"
+TEST_LOGS="$WORK/run/log.txt $WORK/stderr.txt"
+need_display
+keep_display_up
+production_folder "$WORK/prod"
 mkdir -p "$WORK/prod/data/audio" "$WORK/run"
-for folder in fonts graphics shaders meshes; do
-    ln -s "$SOURCE/data/$folder" "$WORK/prod/data/$folder"
-done
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=220:duration=4" -c:a libvorbis "$WORK/prod/data/audio/test.ogg"
 
 write_script() {
@@ -52,15 +26,6 @@ timeline
 {
 }
 EOF
-}
-
-fail() {
-    echo "demo_playback: $*" >&2
-    echo "--- log.txt" >&2
-    cat "$WORK/run/log.txt" >&2 || true
-    echo "--- stderr" >&2
-    cat "$WORK/stderr.txt" >&2 || true
-    exit 1
 }
 
 # --- A 3 s run ends by itself, exit code 0, log lines in order.
@@ -117,32 +82,13 @@ write_script 600000
 rm -f log.txt
 "$VELLA" --no-dialog --windowed --mode 640x480 --samples 0 --data "$WORK/prod" 2>/dev/null &
 PID=$!
-for _ in $(seq 1 150); do
-    grep -q "starting demo now!" log.txt 2>/dev/null && break
-    sleep 0.1
-done
-grep -q "starting demo now!" log.txt || fail "the long run did not start"
-sleep 0.3
-window=""
-for _ in $(seq 1 50); do
-    window=$(xdotool search --name '^vella$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window captioned vella"
+test_track "$PID"
+wait_for_log_line log.txt "starting demo now!" 15 "$PID"
+window=$(wait_for_window '^vella$' 5)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key Escape
-for _ in $(seq 1 50); do
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$PID" 2>/dev/null; then
-    fail "Escape did not end the run within 5 s"
-fi
-status=0
-wait "$PID" || status=$?
-PID=""
-[ "$status" -eq 0 ] || fail "exit code $status after Escape"
+wait_for_exit "$PID" 5 "Escape"
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit code $EXIT_STATUS after Escape"
 grep -q "demo quitting.." log.txt || fail "no teardown after Escape"
 
 # --- Closing the window (the window manager's close request) ends the run.
@@ -166,32 +112,16 @@ int main(int argc, char** argv)
     return 0;
 }
 CLOSE
-if cc -o "$WORK/close" "$WORK/close.c" -lX11 2>/dev/null; then
-    rm -f log.txt
-    "$VELLA" --no-dialog --windowed --mode 640x480 --samples 0 --data "$WORK/prod" 2>/dev/null &
-    PID=$!
-    window=""
-    for _ in $(seq 1 150); do
-        window=$(xdotool search --name '^vella$' 2>/dev/null | head -n1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window to close"
-    sleep 0.3
-    "$WORK/close" "$window" || fail "could not send the close request"
-    for _ in $(seq 1 50); do
-        kill -0 "$PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$PID" 2>/dev/null; then
-        fail "closing the window did not end the run within 5 s"
-    fi
-    status=0
-    wait "$PID" || status=$?
-    PID=""
-    [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
-    grep -q "demo quitting.." log.txt || fail "no teardown after closing the window"
-else
-    echo "demo_playback: no C compiler with X11 headers; window close not checked"
-fi
+# A helper that cannot be built would leave the close request unchecked.
+cc -o "$WORK/close" "$WORK/close.c" -lX11 2>"$WORK/stderr.txt" || fail "cannot build the close helper (cc, libx11-dev)"
+rm -f log.txt
+"$VELLA" --no-dialog --windowed --mode 640x480 --samples 0 --data "$WORK/prod" 2>/dev/null &
+PID=$!
+test_track "$PID"
+window=$(wait_for_window '^vella$' 15)
+wait_for_log_line log.txt "starting demo now!" 15 "$PID"
+"$WORK/close" "$window" || fail "could not send the close request"
+wait_for_exit "$PID" 5 "closing the window"
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit code $EXIT_STATUS after closing the window"
+grep -q "demo quitting.." log.txt || fail "no teardown after closing the window"
 echo "demo_playback: ok (3 s run took $elapsed s)"

@@ -4,35 +4,12 @@
 # exits 0, even for times past the script's end time.
 # Usage: bash frame_capture.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
-VELLA="$1"
-SOURCE="$2"
+. "$(dirname "$0")/lib.sh"
+test_begin frame_capture "$@"
 
-WORK="$(mktemp -d)"
-HOLDER=""
-cleanup() {
-    if [ -n "$HOLDER" ]; then kill "$HOLDER" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "frame_capture: $*" >&2
-    cat "$WORK/log.txt" >&2 || true
-    exit 1
-}
-
-# Keep Xvfb from resetting between the runs (it does when its last client leaves).
-for _ in $(seq 1 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool search --sync --name "^no window is called this $$\$" >/dev/null 2>&1 &
-HOLDER=$!
-sleep 0.2
-
-mkdir -p "$WORK/prod/data"
-for folder in fonts graphics shaders meshes; do
-    ln -s "$SOURCE/data/$folder" "$WORK/prod/data/$folder"
-done
+need_display
+keep_display_up
+production_folder "$WORK/prod"
 printf '%s\n' democonfig '{' 'developermode = false' 'endtime = 1000' '}' timeline '{' '}' \
     > "$WORK/prod/data/script.txt"
 # The glow pass needs the production's render targets.

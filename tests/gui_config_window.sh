@@ -8,27 +8,11 @@
 # VELLA_SHOTS=DIR keeps a screenshot of the open list there.
 # Usage: bash gui_config_window.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
-VELLA="$(realpath "$1")"
-SOURCE="$(realpath "$2")"
+. "$(dirname "$0")/lib.sh"
+test_begin gui_config_window "$@"
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "gui_config_window: needs a display (run under xvfb-run)" >&2
-    exit 1
-fi
-command -v xdotool >/dev/null || { echo "gui_config_window: needs xdotool" >&2; exit 1; }
-
-WORK="$(mktemp -d)"
-APP=""
-cleanup() {
-    if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "gui_config_window: $*" >&2
-    cat "$WORK/log.txt" >&2 2>/dev/null || true
-    exit 1
-}
+need_display
+need_tools xdotool
 cp -r "$SOURCE/data" "$WORK/"
 cd "$WORK"
 
@@ -37,21 +21,14 @@ start() {
     rm -f log.txt
     "$VELLA" --data "$WORK" --no-sound >/dev/null 2>&1 &
     APP=$!
-    WINDOW=$(timeout 30 xdotool search --sync --name '^vella' 2>/dev/null | head -1 || true)
-    [ -n "$WINDOW" ] || fail "no settings window"
-    sleep 1
+    test_track "$APP"
+    WINDOW=$(wait_for_window '^vella' 30)
+    sleep 1  # the window's first frames, before it takes clicks
 }
 # Waits (bounded) for the program to end; fails unless it exits with code 0.
 expect_exit() {
-    for _ in $(seq 1 100); do
-        kill -0 "$APP" 2>/dev/null || break
-        sleep 0.2
-    done
-    kill -0 "$APP" 2>/dev/null && fail "$1 did not end the program"
-    local status=0
-    wait "$APP" || status=$?
-    APP=""
-    [ "$status" = 0 ] || fail "exit code $status after $1"
+    wait_for_exit "$APP" 20 "$1"
+    [ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS after $1"
 }
 # Clicks at a point given in dialog units of the 136 x 237 layout.
 click_units() {
@@ -73,15 +50,9 @@ start
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 [ "$WIDTH" -lt 400 ] || fail "settings window $WIDTH wide"
 click_units 30 223
-for _ in $(seq 1 300); do
-    grep -q "starting demo now!" log.txt 2>/dev/null && break
-    kill -0 "$APP" 2>/dev/null || fail "vella ended after '+'"
-    sleep 0.2
-done
-grep -q "starting demo now!" log.txt || fail "the demo did not start after '+'"
+wait_for_log_line log.txt "starting demo now!" 60 "$APP"
 [ "$(grep -c "     creating window [0-9]" log.txt)" = 2 ] || fail "no second (demo) window"
-DEMO=$(timeout 30 xdotool search --sync --name '^vella' 2>/dev/null | head -1 || true)
-[ -n "$DEMO" ] || fail "no demo window"
+DEMO=$(wait_for_window '^vella' 30)
 xdotool key --window "$DEMO" Escape 2>/dev/null || xdotool key Escape
 expect_exit "Escape in the demo"
 
@@ -110,13 +81,9 @@ xdotool key --window "$WINDOW" Return 2>/dev/null || xdotool key Return
 sleep 0.5
 kill -0 "$APP" 2>/dev/null || fail "Enter in the open list ended the program"
 click_units 30 223
-for _ in $(seq 1 300); do
-    grep -q "starting demo now!" log.txt 2>/dev/null && break
-    kill -0 "$APP" 2>/dev/null || fail "vella ended after '+'"
-    sleep 0.2
-done
+wait_for_log_line log.txt "starting demo now!" 60 "$APP"
 grep "     creating window [0-9]" log.txt | tail -1 | grep -q "fsaa = 0$" || fail "the picked 'no multisampling' was not used"
-DEMO=$(timeout 30 xdotool search --sync --name '^vella' 2>/dev/null | head -1 || true)
+DEMO=$(wait_for_window '^vella' 30)
 xdotool key --window "$DEMO" Escape 2>/dev/null || xdotool key Escape
 expect_exit "Escape in the demo"
 

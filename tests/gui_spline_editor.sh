@@ -6,47 +6,26 @@
 # The developer caption reads "time = ... fps = ...".
 # Usage: bash gui_spline_editor.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
-VELLA="$(realpath "$1")"
-SOURCE="$(realpath "$2")"
+. "$(dirname "$0")/lib.sh"
+test_begin gui_spline_editor "$@"
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "gui_spline_editor: needs a display (run under xvfb-run)" >&2
-    exit 1
-fi
-command -v xdotool >/dev/null || { echo "gui_spline_editor: needs xdotool" >&2; exit 1; }
-
-WORK="$(mktemp -d)"
-APP=""
-cleanup() {
-    if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "gui_spline_editor: $*" >&2
-    grep -v "created a timeline entry" "$WORK/log.txt" >&2 2>/dev/null || true
-    exit 1
-}
+need_display
+need_tools xdotool
 cp -r "$SOURCE/data" "$WORK/"
 rm -rf "$WORK/data/splines"
 sed -i 's/^\(\s*developermode\s*=\s*\).*/\1true/' "$WORK/data/script.txt"
 grep -q "developermode = true" "$WORK/data/script.txt" || fail "could not switch on developer mode"
 cd "$WORK"
 
-wait_for() {
-    for _ in $(seq 1 "$2"); do
-        grep -q "$1" log.txt 2>/dev/null && return 0
-        kill -0 "$APP" 2>/dev/null || fail "vella ended while waiting for '$1'"
-        sleep 0.2
-    done
-    fail "no log line '$1'"
+wait_for() {  # wait_for PATTERN SECONDS: a line of vella's log.txt
+    wait_for_log_line log.txt "$1" "$2" "$APP"
 }
 
 "$VELLA" --no-dialog --windowed --mode 1280x720 --no-sound --data "$WORK" >/dev/null 2>&1 &
 APP=$!
-WINDOW=$(timeout 120 xdotool search --sync --name '^time = ' 2>/dev/null | head -1 || true)
-[ -n "$WINDOW" ] || fail "no window"
-wait_for "starting demo now!" 400
+test_track "$APP"
+WINDOW=$(wait_for_window '^time = ' 120)
+wait_for "starting demo now!" 80
 xdotool windowfocus "$WINDOW" 2>/dev/null || true
 sleep 1
 
@@ -65,7 +44,7 @@ for point in "500 300" "700 400" "900 500"; do
     xdotool mousedown 1 sleep 0.3 mouseup 1
     sleep 0.3
 done
-wait_for "added point time 7200" 50
+wait_for "added point time 7200" 10
 [ "$(grep -c "added point time" log.txt)" = 3 ] || fail "not three points added"
 
 # "save spline": left column, 10 + 24 rows below the editor's top, a row
@@ -75,18 +54,11 @@ ROW=$(grep "created slider at" log.txt | tail -1 | sed 's/.*height = //')
 xdotool mousemove --window "$WINDOW" 30 $((100 + 10 + 24 * ROW + ROW / 2))
 sleep 0.3
 xdotool mousedown 1 sleep 0.3 mouseup 1
-wait_for "savespline file" 50
+wait_for "savespline file" 10
 
 xdotool key Escape
-for _ in $(seq 1 100); do
-    kill -0 "$APP" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$APP" 2>/dev/null && fail "Escape did not quit"
-status=0
-wait "$APP" || status=$?
-APP=""
-[ "$status" = 0 ] || fail "exit code $status"
+wait_for_exit "$APP" 20 "Escape"
+[ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS"
 
 FILE="data/splines/testispline.txt"
 [ -f "$FILE" ] || fail "no $FILE"

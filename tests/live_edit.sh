@@ -12,43 +12,20 @@
 # VELLA_SHOTS=DIR keeps the screenshots there.
 # Usage: bash live_edit.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
-VELLA="$(realpath "$1")"
-SOURCE="$(realpath "$2")"
+. "$(dirname "$0")/lib.sh"
+test_begin live_edit "$@"
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "live_edit: needs a display (run under xvfb-run)" >&2
-    exit 1
-fi
-for tool in xdotool import compare convert; do
-    command -v "$tool" >/dev/null || { echo "live_edit: needs $tool" >&2; exit 1; }
-done
-
-WORK="$(mktemp -d)"
+need_display
+need_tools xdotool import compare convert
 SHOTS="${VELLA_SHOTS:-$WORK/shots}"
 mkdir -p "$SHOTS"
-APP=""
-cleanup() {
-    if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "live_edit: $*" >&2
-    grep -v "created a timeline entry" "$WORK/log.txt" | tail -40 >&2 2>/dev/null || true
-    exit 1
-}
 cp -r "$SOURCE/data" "$WORK/"
 cd "$WORK"
 FONT_FS="data/shaders/font.fs"
 cp "$FONT_FS" "$WORK/font.fs.orig"
 
-wait_for() {
-    for _ in $(seq 1 "$2"); do
-        grep -q "$1" log.txt 2>/dev/null && return 0
-        kill -0 "$APP" 2>/dev/null || fail "vella ended while waiting for '$1'"
-        sleep 0.1
-    done
-    fail "no log line '$1'"
+wait_for() {  # wait_for PATTERN SECONDS: a line of vella's log.txt
+    wait_for_log_line log.txt "$1" "$2" "$APP"
 }
 # The window's pixels (it sits at the screen's top left).
 shot() {
@@ -66,18 +43,20 @@ BELOW="1280x560+0+140"
 
 "$VELLA" --developer --no-dialog --windowed --mode 1280x720 --no-sound --data "$WORK" >/dev/null 2>&1 &
 APP=$!
-WINDOW=$(timeout 120 xdotool search --sync --name '^time = ' 2>/dev/null | head -1 || true)
-[ -n "$WINDOW" ] || fail "no window"
-wait_for "starting demo now!" 600
+test_track "$APP"
+WINDOW=$(wait_for_window '^time = ' 120)
+wait_for "starting demo now!" 60
 grep -q "watching data/ for changes" log.txt || fail "developer mode does not watch data/"
 xdotool mousemove --window "$WINDOW" 640 360
 # Let the credits' lines fade in (from 6 s on), then pause: the picture
 # stands still.
-for _ in $(seq 1 300); do
-    TIME=$(xdotool getwindowname "$WINDOW" | sed -n 's/^time = \([0-9]*\).*/\1/p')
-    [ "${TIME:-0}" -ge 9500 ] && break
-    sleep 0.1
-done
+caption_time() {
+    xdotool getwindowname "$WINDOW" | sed -n 's/^time = \([0-9]*\).*/\1/p'
+}
+past_credits_fade() {
+    [ "$(caption_time)" -ge 9500 ] 2>/dev/null
+}
+wait_until 30 past_credits_fade || fail "the demo time did not reach 9.5 s"
 xdotool keydown space sleep 0.3 keyup space
 sleep 1
 shot before
@@ -88,7 +67,7 @@ sed 's/gl_FragColor = vec4(ink \* gl_Color.rgb, coverage \* alpha);/gl_FragColor
 grep -q "vec4(1.0, 0.0, 0.0" "$WORK/font.fs.red" || fail "could not make the red shader"
 SAVED=$(date +%s%N)
 cp "$WORK/font.fs.red" "$FONT_FS"
-wait_for "reloading shaders after a change on disk: font.fs" 100
+wait_for "reloading shaders after a change on disk: font.fs" 10
 RELOADED=$(( ($(date +%s%N) - SAVED) / 1000000 ))
 CHANGED=""
 for _ in $(seq 1 10); do
@@ -109,7 +88,7 @@ REDS=$(convert "$SHOTS/red.png" -fx 'r>0.6 && g<0.3 && b<0.3 ? 1 : 0' -format '%
 # 2. A broken shader: the red picture stays, the error shows and is logged.
 sed 's/coverage \* alpha);/coverage * alpha) +;/' "$WORK/font.fs.red" > "$WORK/font.fs.broken"
 cp "$WORK/font.fs.broken" "$FONT_FS"
-wait_for "shader error: font.fs:" 100
+wait_for "shader error: font.fs:" 10
 sleep 1
 shot broken
 grep -q "shader font failed to build, keeping the last good version" log.txt || fail "no last-good line"
@@ -118,10 +97,8 @@ grep -q "shader font failed to build, keeping the last good version" log.txt || 
 
 # 3. Fixed again: the message goes away.
 cp "$WORK/font.fs.red" "$FONT_FS"
-for _ in $(seq 1 100); do
-    [ "$(grep -c "reloading shaders after a change on disk" log.txt)" -ge 3 ] && break
-    sleep 0.1
-done
+third_reload() { [ "$(grep -c "reloading shaders after a change on disk" log.txt)" -ge 3 ]; }
+wait_until 10 third_reload || fail "the fixed shader was not reloaded"
 sleep 1
 shot fixed
 [ "$(differing red fixed "$TOP")" -lt 50 ] || fail "the error text stayed after the fix"
@@ -132,14 +109,14 @@ sleep 0.5
 xdotool keydown F6 sleep 0.2 keyup F6
 sleep 1.5
 xdotool keydown F7 sleep 0.2 keyup F7
-wait_for "loop end at" 50
+wait_for "loop end at" 5
 START=$(sed -n 's/.*loop start at \([0-9]*\) ms.*/\1/p' log.txt | tail -1)
 END=$(sed -n 's/.*loop end at \([0-9]*\) ms$/\1/p' log.txt | tail -1)
 [ -n "$START" ] && [ -n "$END" ] || fail "loop marks not logged"
 LOW=$START
 HIGH=$START
 for _ in $(seq 1 600); do
-    TIME=$(xdotool getwindowname "$WINDOW" | sed -n 's/^time = \([0-9]*\).*/\1/p')
+    TIME=$(caption_time)
     if [ -n "$TIME" ]; then
         # The caption is written before the frame's wrap: allow one slow frame.
         [ "$TIME" -ge "$START" ] && [ "$TIME" -le $((END + 250)) ] ||
@@ -153,24 +130,18 @@ done
 [ "$HIGH" -gt $((START + (END - START) / 2)) ] || fail "the time never got far into the loop"
 
 xdotool key Escape
-for _ in $(seq 1 100); do
-    kill -0 "$APP" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$APP" 2>/dev/null && fail "Escape did not end vella"
-APP=""
+wait_for_exit "$APP" 10 "Escape"
 
 : > log.txt
 "$VELLA" --poetry --developer --no-dialog --windowed --mode 640x360 --no-sound --data "$WORK" >/dev/null 2>&1 &
 APP=$!
-wait_for "watching data/ for changes" 600
+test_track "$APP"
+wait_for "watching data/ for changes" 60
 echo "" >> data/poems/fog.txt
-wait_for "reloading poem after a change on disk: fog.txt" 100
+wait_for "reloading poem after a change on disk: fog.txt" 10
 cp data/poetry.txt data/poetry.txt.new
 mv data/poetry.txt.new data/poetry.txt
-wait_for "reloading script after a change on disk: poetry.txt" 100
+wait_for "reloading script after a change on disk: poetry.txt" 10
 sleep 0.5
 [ "$(grep -c "after a change on disk" log.txt)" -eq 2 ] || fail "the poetry disk did not read each save exactly once"
-kill "$APP"
-APP=""
 echo "live_edit: ok"

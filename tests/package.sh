@@ -10,27 +10,16 @@
 # Usage: bash package.sh <path-to-vella> <source-dir>; needs a display and a
 # Release build (exits 77, skipped, otherwise).
 set -euo pipefail
-VELLA="$1"
-SOURCE="$2"
+. "$(dirname "$0")/lib.sh"
+test_begin package "$@"
 BUILD="$(cd "$(dirname "$VELLA")" && pwd)"
 if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$BUILD/CMakeCache.txt"; then
     echo "package: skipped, $BUILD is not a Release build"
     exit 77
 fi
 
-WORK="$(mktemp -d)"
-HOLDER=""
-APP=""
-cleanup() {
-    if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi
-    if [ -n "$HOLDER" ]; then kill "$HOLDER" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "package: $*" >&2
-    exit 1
-}
+TEST_LOGS="$WORK/state/vella/log.txt"
+need_display
 
 VELLA_BUILD_DIR="$BUILD" VELLA_DIST_DIR="$WORK/dist" bash "$SOURCE/tools/package.sh" >"$WORK/package.log" 2>&1 ||
     { cat "$WORK/package.log" >&2; fail "tools/package.sh failed"; }
@@ -67,14 +56,7 @@ for option in $("$installed" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -q -- "$option" "$WORK/manual.txt" || fail "the manual page lacks $option"
 done
 
-# Keep Xvfb from resetting between the runs (it does when its last client leaves).
-for _ in $(seq 1 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool search --sync --name "^no window is called this $$\$" >/dev/null 2>&1 &
-HOLDER=$!
-sleep 0.2
+keep_display_up
 
 # A frame that is not one flat colour: the production's data was found.
 check_frame() {
@@ -93,29 +75,19 @@ check_frame "$WORK/deb-shots/frame_3000.png" "the unpacked package"
 grep -q "saves go to $WORK/share/vella/" "$WORK/state/vella/log.txt" || fail "saves do not go to XDG_DATA_HOME"
 
 # Developer mode's F5 in the unpacked package saves to XDG_DATA_HOME, never under its /usr.
-wait_for_log() {
-    for _ in $(seq 1 "$2"); do
-        grep -q "$1" "$WORK/state/vella/log.txt" 2>/dev/null && return 0
-        kill -0 "$APP" 2>/dev/null || fail "vella ended while waiting for '$1'"
-        sleep 0.2
-    done
-    fail "no log line '$1'"
-}
 (cd /proc && exec env XDG_STATE_HOME="$WORK/state" XDG_DATA_HOME="$WORK/share" "$installed" --developer \
     --no-dialog --windowed --mode 640x360 --no-sound) >/dev/null 2>&1 &
 APP=$!
-WINDOW=$(timeout 120 xdotool search --sync --name '^time = ' 2>/dev/null | head -1 || true)
-[ -n "$WINDOW" ] || fail "the unpacked package opened no developer window"
-wait_for_log "starting demo now!" 600
+test_track "$APP"
+WINDOW=$(wait_for_window '^time = ' 120)
+wait_for_log_line "$WORK/state/vella/log.txt" "starting demo now!" 120 "$APP"
 xdotool mousemove --window "$WINDOW" 320 180
-sleep 0.5
+sleep 0.5  # the pointer's entry gives the window the keyboard
 xdotool keydown F5 sleep 0.4 keyup F5
-wait_for_log "saved parameters to $WORK/share/vella/script_saved.txt" 100
+wait_for_log_line "$WORK/state/vella/log.txt" "saved parameters to $WORK/share/vella/script_saved.txt" 20 "$APP"
 [ -s "$WORK/share/vella/script_saved.txt" ] || fail "F5 wrote no script_saved.txt"
 xdotool key Escape
-for _ in $(seq 1 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.2; done
-kill "$APP" 2>/dev/null || true
-APP=""
+wait_for_exit "$APP" 20 "Escape"
 [ -z "$(find "$ROOT" -name script_saved.txt)" ] || fail "F5 wrote into the unpacked package"
 
 mkdir -p "$WORK/tar" "$WORK/elsewhere"

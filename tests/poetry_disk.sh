@@ -5,27 +5,11 @@
 # back and, on the index, quits with exit code 0.
 # Usage: bash poetry_disk.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
-VELLA="$1"
-SOURCE="$2"
+. "$(dirname "$0")/lib.sh"
+test_begin poetry_disk "$@"
 
-help_text=$("$VELLA" --help 2>/dev/null || true)
-if ! grep -q -- "--poetry" <<<"$help_text"; then
-    echo "poetry_disk: this build has no --poetry option yet; nothing to check"
-    exit 0
-fi
-
-WORK="$(mktemp -d)"
-APP=""
-cleanup() {
-    if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "poetry_disk: $*" >&2
-    cat "$WORK/log.txt" >&2 || true
-    exit 1
-}
+need_display
+need_tools xdotool convert
 cd "$WORK"
 
 # Captured frames: the title fading in, the index after the title's three seconds.
@@ -44,28 +28,20 @@ awk -v v="$lit" 'BEGIN { exit !(v > 0.02) }' || fail "no index text (lit fractio
 grep -q "requesting song glass harbour with filename harbour.ogg" log.txt || fail "the first song was not requested"
 [ "$(grep -c '^.\{24\}reading text data/poems/' log.txt)" = 10 ] || fail "not ten poem texts read"
 
-# Live: keys through the window.
+# Live: keys through the window, logged afresh.
+rm -f log.txt
 "$VELLA" --poetry --data "$SOURCE" --no-dialog --windowed --mode 640x480 --no-sound >/dev/null 2>&1 &
 APP=$!
-window=""
-for _ in $(seq 1 100); do
-    window=$(xdotool search --name "^vella" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.2
-done
-[ -n "$window" ] || fail "no window"
+test_track "$APP"
+window=$(wait_for_window "^vella" 20)
 xdotool windowfocus "$window" 2>/dev/null || true
-sleep 1
+wait_for_log_line log.txt "requesting song glass harbour" 20 "$APP"
 press() {
     xdotool key --window "$window" "$1" 2>/dev/null || xdotool key "$1"
     sleep "$2"
 }
-wait_for() {
-    for _ in $(seq 1 50); do
-        grep -q "$1" log.txt && return 0
-        sleep 0.2
-    done
-    fail "no log line '$1'"
+wait_for() {  # wait_for PATTERN: a line of vella's log.txt
+    wait_for_log_line log.txt "$1" 10 "$APP"
 }
 press Escape 1.5
 press 3 1.5
@@ -74,12 +50,7 @@ press b 1
 wait_for "requesting song slow orbit with filename orbit.ogg"
 press Escape 1.5
 press Escape 1
-for _ in $(seq 1 50); do
-    kill -0 "$APP" 2>/dev/null || break
-    sleep 0.2
-done
-if kill -0 "$APP" 2>/dev/null; then fail "Escape on the index did not quit"; fi
-wait "$APP" || fail "exit code $? after Escape"
-APP=""
+wait_for_exit "$APP" 10 "Escape on the index"
+[ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS after Escape"
 grep -q "poem disk quitting.." log.txt || fail "no quitting line"
 echo "poetry_disk: ok"

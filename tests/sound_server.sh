@@ -6,36 +6,17 @@
 # are counted, not judged (they depend on the machine's load).
 # Usage: bash sound_server.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
-VELLA="$(realpath "$1")"
-SOURCE="$2"
+. "$(dirname "$0")/lib.sh"
+test_begin sound_server "$@"
 PROBE="$(dirname "$VELLA")/tools/syncprobe/syncprobe"
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "sound_server: needs a display (run under xvfb-run)" >&2
-    exit 1
-fi
-
-WORK="$(mktemp -d)"
-RECORDER=""
-cleanup() {
-    if [ -n "$RECORDER" ]; then kill "$RECORDER" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+TEST_LOGS="$WORK/run/log.txt"
+need_display
 . "$SOURCE/tests/helpers/pulse_server.sh"
 pulse_start vella_test
 
-fail() {
-    echo "sound_server: $*" >&2
-    echo "--- log.txt" >&2
-    cat "$WORK/run/log.txt" >&2 || true
-    exit 1
-}
-
+production_folder "$WORK/prod"
 mkdir -p "$WORK/prod/data/audio" "$WORK/run"
-for folder in fonts graphics shaders meshes; do
-    ln -s "$SOURCE/data/$folder" "$WORK/prod/data/$folder"
-done
 # Noise correlates with itself at one lag only.
 ffmpeg -loglevel error -f lavfi -i "anoisesrc=duration=5:color=pink:amplitude=0.5:seed=7" -ac 2 -ar 44100 \
     -c:a libvorbis "$WORK/prod/data/audio/noise.ogg"
@@ -54,15 +35,12 @@ SCRIPT
 
 parec -d vella_test.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=5 > "$WORK/recording.raw" &
 RECORDER=$!
+test_track "$RECORDER"
 # A null sink with no client yet renders blocks of up to two seconds, so the
 # first bytes can come late and in one lump; after that the monitor keeps
 # pace with the clock. Where the recording started is read back from how
 # much has arrived at a moment once it flows.
-for _ in $(seq 1 1000); do
-    [ -s "$WORK/recording.raw" ] && break
-    sleep 0.01
-done
-[ -s "$WORK/recording.raw" ] || fail "parec records nothing in 10 s"
+wait_until 10 file_has_bytes "$WORK/recording.raw" || fail "parec records nothing in 10 s"
 sleep 0.3
 now=$(date +%s%N)
 recorded_bytes=$(stat -c %s "$WORK/recording.raw")
@@ -76,8 +54,7 @@ SDL_AUDIODRIVER=pulseaudio timeout 60 "$VELLA" --no-dialog --windowed --mode 640
     --data "$WORK/prod" 2>"$WORK/stderr.txt" || status=$?
 sleep 0.2
 kill "$RECORDER"
-wait "$RECORDER" 2>/dev/null || true
-RECORDER=""
+wait_for_exit "$RECORDER" 5 "stopping parec"
 [ "$status" -eq 0 ] || fail "exit code $status"
 grep -q "audio output pulseaudio" log.txt || fail "vella did not play through the sound server"
 

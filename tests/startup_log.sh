@@ -5,21 +5,12 @@
 # --loops 3 it plays three passes and logs each with the resident memory.
 # Usage: bash startup_log.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
-VELLA="$(realpath "$1")"
-SOURCE="$2"
+. "$(dirname "$0")/lib.sh"
+test_begin startup_log "$@"
 
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-fail() {
-    echo "startup_log: $*" >&2
-    cat "$WORK/log.txt" >&2 || true
-    exit 1
-}
-
-mkdir -p "$WORK/data"
-for entry in "$SOURCE"/data/*; do
-    [ "$(basename "$entry")" = script.txt ] || ln -s "$entry" "$WORK/data/"
-done
+need_display
+# Everything but the script, which ends after one frame.
+production_folder "$WORK" $(cd "$SOURCE/data" && ls | grep -v -x script.txt)
 sed -E 's/^([[:space:]]*endtime[[:space:]]*=[[:space:]]*)[0-9]+/\11/' "$SOURCE/data/script.txt" > "$WORK/data/script.txt"
 
 cd "$WORK"

@@ -6,33 +6,12 @@
 # error. Usage: bash video_render.sh <path-to-vella> <source-dir>; needs a
 # display and ffmpeg.
 set -euo pipefail
-VELLA="$(realpath "$1")"
-SOURCE="$2"
+. "$(dirname "$0")/lib.sh"
+test_begin video_render "$@"
 
-WORK="$(mktemp -d)"
-HOLDER=""
-RENDER=""
-cleanup() {
-    if [ -n "$RENDER" ]; then kill "$RENDER" 2>/dev/null || true; fi
-    if [ -n "$HOLDER" ]; then kill "$HOLDER" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "video_render: $*" >&2
-    tail -20 "$WORK/log.txt" >&2 || true
-    exit 1
-}
+need_display
 cd "$WORK"
-
-# Keep Xvfb from resetting between the runs (it does when its last client leaves).
-for _ in $(seq 1 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool search --sync --name "^no window is called this $$\$" >/dev/null 2>&1 &
-HOLDER=$!
-sleep 0.2
+keep_display_up
 
 probe() {  # probe FILE ENTRIES [STREAM]
     ffprobe -v error ${3:+-select_streams "$3"} -show_entries "$2" -of default=noprint_wrappers=1:nokey=1 "$1"
@@ -104,17 +83,13 @@ grep -q "encoder stopped reading frames (ffmpeg exit status 1)" err.txt || fail 
 # Ctrl+C: the render stops, ffmpeg finishes the file, which plays.
 "$VELLA" --render "$WORK/cut.mp4" --mode 320x180 --fps 30 --to 60000 --data "$SOURCE" 2>err.txt &
 RENDER=$!
-for _ in $(seq 1 300); do
-    [ -s cut.mp4 ] && break
-    sleep 0.1
-done
-sleep 1
+test_track "$RENDER"
+# Encoded frames arrive in the file after its 48 bytes of box headers.
+past_header() { [ "$(stat -c %s cut.mp4 2>/dev/null || echo 0)" -gt 48 ]; }
+wait_until 60 past_header || fail "no encoded frames in cut.mp4 within 60 s"
 kill -INT "$RENDER"
-set +e
-wait "$RENDER"
-code=$?
-set -e
-RENDER=""
+wait_for_exit "$RENDER" 60 "Ctrl+C"
+code=$EXIT_STATUS
 [ "$code" = 130 ] || fail "after Ctrl+C the exit code is $code, expected 130"
 grep -q "interrupted; wrote" err.txt || fail "no line saying how much was written: $(cat err.txt)"
 written=$(sed -n 's/.*wrote \([0-9]*\) of 1800 frames.*/\1/p' err.txt)

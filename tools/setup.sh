@@ -8,7 +8,7 @@ PACKAGES=(
     libsdl2-dev libx11-dev libglew-dev libgl-dev libglu1-mesa-dev libpng-dev libjpeg62-turbo-dev
     libsndfile1-dev libkissfft-dev libfreetype-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick ffmpeg vorbis-tools sox
+    xvfb xauth xdotool imagemagick ffmpeg vorbis-tools sox libx11-dev
     fonts-dejavu-core mesa-utils libgl1-mesa-dri
     dpkg-dev file lintian
     pulseaudio pulseaudio-utils

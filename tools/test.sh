@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine, checks that no include points
-# up the folder layers, builds vella and its tests and
-# runs the whole suite under a virtual X server of its own. Then builds vella
-# and the unit tests again with AddressSanitizer and UndefinedBehaviorSanitizer
-# (in build-sanitize/, or $VELLA_SANITIZE_BUILD_DIR), runs the unit tests, the
-# kept fuzz inputs and twenty seconds of the production under them, and the
-# music tests once more under ThreadSanitizer (in build-tsan/, or
-# $VELLA_TSAN_BUILD_DIR); any report fails the run.
+# up the folder layers, builds vella and its tests and runs the whole suite
+# under a virtual X server of its own. Then builds everything again with
+# AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/, or
+# $VELLA_SANITIZE_BUILD_DIR) and runs under them the unit tests, the OpenGL
+# tests, the whole-program tests, the kept fuzz inputs and twenty seconds of
+# the production; then the music tests once more under ThreadSanitizer (in
+# build-tsan/, or $VELLA_TSAN_BUILD_DIR). Any report fails the run.
 # VELLA_SKIP_SANITIZE=1 leaves the sanitizer stage out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ bash tools/setup.sh
 python3 tools/check_layers.py
 bash tools/build.sh
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir build --output-on-failure --timeout 600
+    ctest --test-dir build --output-on-failure --no-tests=error --timeout 600
 
 if [ "${VELLA_SKIP_SANITIZE:-0}" = "1" ]; then
     exit 0
@@ -28,8 +28,7 @@ started=$SECONDS
 # -O1 keeps the instrumented build quick to compile and still fast to run.
 cmake -S . -B "$SAN_DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DVELLA_SANITIZE=ON -DVELLA_BUILD_BENCH=OFF >/dev/null
-FUZZ_TARGETS=(script obj font spline poem image commandline)
-cmake --build "$SAN_DIR" --parallel "$(nproc)" --target vella vella_tests "${FUZZ_TARGETS[@]/%/_replay}"
+cmake --build "$SAN_DIR" --parallel "$(nproc)"
 
 # Any report ends the program with a failure status; leaks inside the
 # system's graphics and windowing libraries are suppressed by library.
@@ -40,8 +39,17 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 echo "sanitizer: unit tests"
 (cd "$SAN_DIR/tests" && ./vella_tests --gtest_brief=1)
 
-echo "sanitizer: the kept fuzz inputs"
-ctest --test-dir "$SAN_DIR" --output-on-failure -R '^fuzz_corpus_'
+echo "sanitizer: OpenGL tests"
+(cd "$SAN_DIR/tests" && xvfb-run -a -s "-screen 0 1920x1080x24" ./vella_gl_tests --gtest_brief=1)
+
+# The whole-program tests (tests/*.sh, the glow picture check) and the kept
+# fuzz inputs: every ctest name in lower case, i.e. none of the unit test
+# cases above. Left out: the package test, which builds its own release, and
+# the A/V benchmark's bound, which times a benchmark program, not vella.
+echo "sanitizer: whole-program tests and the kept fuzz inputs"
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --test-dir "$SAN_DIR" --output-on-failure --no-tests=error --timeout 900 \
+    -R '^[a-z0-9_]+$' -E '^(package|av_sync)$'
 
 echo "sanitizer: twenty seconds of the production, every frame drawn"
 SAN_PATH="$(cd "$SAN_DIR" && pwd)"

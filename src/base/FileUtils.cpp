@@ -26,18 +26,31 @@ std::string toLowerAscii(std::string text)
 
 bool readLines(const std::string& path, std::vector<std::string>& lines, bool lowercase)
 {
-    std::ifstream file(resolvePathIgnoringCase(path));
-    if (!file) {
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) {
         logLine("Could not open file " + path + "for reading");
         return false;
     }
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(lowercase ? toLowerAscii(line) : line);
+    for (std::string& line : splitLines(bytes)) {
+        lines.push_back(lowercase ? toLowerAscii(std::move(line)) : std::move(line));
     }
     return true;
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const size_t length = end > start && text[end - 1] == '\r' ? end - start - 1 : end - start;
+        lines.push_back(text.substr(start, length));
+        start = end + 1;
+    }
+    return lines;
 }
 
 bool readFileBytes(const std::string& path, std::string& bytes)

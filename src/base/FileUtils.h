@@ -21,6 +21,11 @@ bool readFileBytes(const std::string& path, std::string& bytes);
 // write never leaves a truncated file behind.
 bool writeLines(const std::string& path, const std::vector<std::string>& lines);
 
+// The lines of a text, split at line feeds with a carriage return before one
+// removed (LF or CRLF), empty lines kept; a final line feed ends the last line
+// rather than starting an empty one.
+std::vector<std::string> splitLines(const std::string& text);
+
 // Appends the blank-separated words of a text (blank, tab, CR, LF, VT, FF).
 void splitWords(const std::string& text, std::vector<std::string>& words);
 

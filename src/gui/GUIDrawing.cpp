@@ -25,35 +25,9 @@ GLuint textTexture = 0;
 void drawGlyphs(const democore::Font& font, float x, float y, const std::string& text, int flags)
 {
     font.applyAlignment(x, y, text, flags);
-    const float size = font.getScale();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textTexture);
-    glBegin(GL_QUADS);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const democore::Glyph* glyph = font.getGlyph(static_cast<unsigned char>(text[i]));
-        if (!glyph)
-            continue;
-        const float left = x + static_cast<float>(glyph->xoffset) * size;
-        const float right = x + static_cast<float>(glyph->xoffset + glyph->width) * size;
-        const float top = y + static_cast<float>(glyph->yoffset) * size;
-        const float bottom = y + static_cast<float>(glyph->yoffset + glyph->height) * size;
-        glTexCoord2f(glyph->uMin, glyph->vMin);
-        glVertex2f(left, top);
-        glTexCoord2f(glyph->uMax, glyph->vMin);
-        glVertex2f(right, top);
-        glTexCoord2f(glyph->uMax, glyph->vMax);
-        glVertex2f(right, bottom);
-        glTexCoord2f(glyph->uMin, glyph->vMax);
-        glVertex2f(left, bottom);
-        int kerning = 0;
-        if (i + 1 < text.size()) {
-            const auto pair = glyph->kerning.find(static_cast<unsigned char>(text[i + 1]));
-            if (pair != glyph->kerning.end())
-                kerning = pair->second;
-        }
-        x += static_cast<float>(glyph->xadvance + kerning) * size;
-    }
-    glEnd();
+    font.drawGlyphQuads(x, y, text, font.getScale());
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 }

@@ -119,19 +119,9 @@ bool readSplineLines(const std::vector<std::string>& lines, Spline& spline, cons
 
 bool readSplineText(const std::string& text, Spline& spline, const std::string& source)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(democore::toLowerAscii(line));
-        start = end + 1;
+    std::vector<std::string> lines = democore::splitLines(text);
+    for (std::string& line : lines) {
+        line = democore::toLowerAscii(std::move(line));
     }
     return readSplineLines(lines, spline, source);
 }

@@ -19,10 +19,16 @@ namespace {
 // Glyph codes are Latin-1 values; text is drawn character by character.
 constexpr int kMaxGlyphCode = 255;
 
-// One character of a text at a byte index: the byte itself, or one code for a
+int tokenValue(const std::vector<std::string>& tokens, size_t index) {
+    return FontManager::parseNumberToken(tokens[index]);
+}
+
+}  // namespace
+
+// A character at a byte index: the byte itself, or one code for a
 // two-byte UTF-8 sequence of U+0080..U+00FF, which the Latin-1 glyph set
 // covers (scripts and sources are saved as UTF-8). Sets the byte length.
-int decodeCharacter(const std::string& text, size_t index, size_t& length) {
+int Font::decodeCharacter(const std::string& text, size_t index, size_t& length) {
     const unsigned char lead = static_cast<unsigned char>(text[index]);
     if ((lead == 0xc2 || lead == 0xc3) && index + 1 < text.size()) {
         const unsigned char next = static_cast<unsigned char>(text[index + 1]);
@@ -35,26 +41,10 @@ int decodeCharacter(const std::string& text, size_t index, size_t& length) {
     return lead;
 }
 
-int tokenValue(const std::vector<std::string>& tokens, size_t index) {
-    return FontManager::parseNumberToken(tokens[index]);
-}
-
-}  // namespace
-
 Font::Font(const std::string& name, const std::string& textureName) : m_name(name), m_textureName(textureName) {}
 
 void Font::parseDescriptor(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        lines.push_back(toLowerAscii(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    parseDescriptor(lines);
+    parseDescriptor(splitLines(text));
 }
 
 void Font::parseDescriptor(const std::vector<std::string>& lines) {
@@ -159,16 +149,9 @@ int Font::kerningAfter(const Glyph& glyph, const std::string& text, size_t next)
 }
 
 float Font::getTextWidth(const std::string& text) const {
-    // Summed as floats: descriptor values are not bounded, an int sum could overflow.
-    float width = 0.0f;
-    size_t length = 0;
-    for (size_t i = 0; i < text.size(); i += length) {
-        const Glyph* glyph = getGlyph(decodeCharacter(text, i, length));
-        if (glyph) {
-            width += static_cast<float>(glyph->xadvance) + static_cast<float>(kerningAfter(*glyph, text, i + length));
-        }
-    }
-    return m_scale * width;
+    // Summed as floats at size 1 and scaled once: descriptor values are not
+    // bounded, an int sum could overflow.
+    return m_scale * forEachGlyph(text, 0.0f, 0.0f, 1.0f, [](const GlyphPlacement&) {});
 }
 
 void Font::applyAlignment(float& x, float& y, const std::string& text, int flags) const {
@@ -189,6 +172,22 @@ void Font::applyAlignment(float& x, float& y, const std::string& text, int flags
     }
 }
 
+void Font::drawGlyphQuads(float x, float y, const std::string& text, float size) const {
+    glBegin(GL_QUADS);
+    forEachGlyph(text, x, y, size, [](const GlyphPlacement& quad) {
+        const Glyph& glyph = *quad.glyph;
+        glTexCoord2f(glyph.uMin, glyph.vMin);
+        glVertex2f(quad.left, quad.top);
+        glTexCoord2f(glyph.uMax, glyph.vMin);
+        glVertex2f(quad.right, quad.top);
+        glTexCoord2f(glyph.uMax, glyph.vMax);
+        glVertex2f(quad.right, quad.bottom);
+        glTexCoord2f(glyph.uMin, glyph.vMax);
+        glVertex2f(quad.left, quad.bottom);
+    });
+    glEnd();
+}
+
 void Font::drawText(float x, float y, const std::string& text, float size, int flags, bool screenSpace) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -201,31 +200,7 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
 
     applyAlignment(x, y, text, flags);
 
-    size *= m_scale;
-    glBegin(GL_QUADS);
-    size_t length = 0;
-    for (size_t i = 0; i < text.size(); i += length) {
-        const Glyph* glyph = getGlyph(decodeCharacter(text, i, length));
-        if (!glyph) {
-            continue;
-        }
-        const float xoffset = static_cast<float>(glyph->xoffset);
-        const float yoffset = static_cast<float>(glyph->yoffset);
-        const float left = x + xoffset * size;
-        const float right = x + (xoffset + static_cast<float>(glyph->width)) * size;
-        const float top = y + yoffset * size;
-        const float bottom = y + (yoffset + static_cast<float>(glyph->height)) * size;
-        glTexCoord2f(glyph->uMin, glyph->vMin);
-        glVertex2f(left, top);
-        glTexCoord2f(glyph->uMax, glyph->vMin);
-        glVertex2f(right, top);
-        glTexCoord2f(glyph->uMax, glyph->vMax);
-        glVertex2f(right, bottom);
-        glTexCoord2f(glyph->uMin, glyph->vMax);
-        glVertex2f(left, bottom);
-        x += (static_cast<float>(glyph->xadvance) + static_cast<float>(kerningAfter(*glyph, text, i + length))) * size;
-    }
-    glEnd();
+    drawGlyphQuads(x, y, text, size * m_scale);
 
     glDepthMask(GL_TRUE);
     if (screenSpace) {

@@ -37,6 +37,15 @@ struct Glyph {
     float vMax = 0.0f;
 };
 
+// Where one character's glyph lands: its quad in drawing units.
+struct GlyphPlacement {
+    const Glyph* glyph;
+    float left;
+    float top;
+    float right;
+    float bottom;
+};
+
 class Font {
 public:
     Font(const std::string& name, const std::string& textureName);
@@ -63,6 +72,39 @@ public:
     // width and height at the font's scale (size does not enter it). Leaves
     // depth testing off.
     void drawText(float x, float y, const std::string& text, float size, int flags, bool screenSpace);
+
+    // The one walk over a text's characters that drawing and measuring share:
+    // a pen starts at x, y and moves by each glyph's advance plus the kerning
+    // with the next character, times size; visit gets every character that
+    // has a glyph. Returns the pen's final x.
+    template <typename Visit>
+    float forEachGlyph(const std::string& text, float x, float y, float size, Visit&& visit) const
+    {
+        size_t length = 0;
+        for (size_t i = 0; i < text.size(); i += length) {
+            const Glyph* glyph = getGlyph(decodeCharacter(text, i, length));
+            if (!glyph) {
+                continue;
+            }
+            const float xoffset = static_cast<float>(glyph->xoffset);
+            const float yoffset = static_cast<float>(glyph->yoffset);
+            visit(GlyphPlacement{glyph, x + xoffset * size, y + yoffset * size,
+                                 x + (xoffset + static_cast<float>(glyph->width)) * size,
+                                 y + (yoffset + static_cast<float>(glyph->height)) * size});
+            x += (static_cast<float>(glyph->xadvance) + static_cast<float>(kerningAfter(*glyph, text, i + length))) *
+                 size;
+        }
+        return x;
+    }
+
+    // The glyph quads (GL_QUADS with texture coordinates) of the text at a
+    // pen position, with whatever texture is bound; no alignment, no state.
+    void drawGlyphQuads(float x, float y, const std::string& text, float size) const;
+
+    // The character that starts at a byte index and its length in bytes.
+    // Text is Latin-1 bytes; a UTF-8 sequence for U+0080..U+00FF counts as
+    // that one character.
+    static int decodeCharacter(const std::string& text, size_t index, size_t& length);
 
     const Glyph* getGlyph(int code) const;
     int getBase() const { return m_base; }

@@ -146,14 +146,7 @@ void ShaderManager::clear()
 std::vector<std::string> ShaderManager::describeCompileLog(const std::string& file, const std::string& log)
 {
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < log.size()) {
-        size_t end = log.find('\n', start);
-        if (end == std::string::npos) {
-            end = log.size();
-        }
-        std::string line = log.substr(start, end - start);
-        start = end + 1;
+    for (std::string line : splitLines(log)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\0')) {
             line.pop_back();
         }

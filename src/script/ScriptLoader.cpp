@@ -98,23 +98,11 @@ void ScriptLoader::readText(const std::string& text) {
     m_cursor = 0;
     bool inComment = false;
     int number = 0;
-    size_t start = 0;
     // A byte-order mark left by some editors would otherwise glue itself to
     // the first keyword.
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        start = 3;
-    }
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+    const bool byteOrderMark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    for (std::string& line : splitLines(byteOrderMark ? text.substr(3) : text)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
         // Only the first two characters of a line mark a comment block.
         if (line.compare(0, 2, "/*") == 0) {
             inComment = true;

@@ -87,8 +87,7 @@ private:
 
 TEST(ConfigRunnerGL, EnterAcceptsAndEscapeCancelsInTheSettingsWindow)
 {
-    if (!hasXdotool())
-        GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_TRUE(hasXdotool()) << "xdotool is not installed (tools/setup.sh installs it)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runScenario(), ::testing::ExitedWithCode(0), "");
 }

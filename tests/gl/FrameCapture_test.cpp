@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "../ScopedGlobals.h"
 
 using namespace democore;
 
@@ -57,9 +58,8 @@ TEST(FrameCapture, WritesTheBackBufferTopRowFirst)
 
     // An unwritable target is a logged failure, not a crash.
     std::ostringstream logged;
-    democore::redirectLog(&logged);
+    const testsupport::ScopedLog redirected(logged);
     EXPECT_FALSE(capture.writeBackBuffer((directory / "missing" / "x.png").string(), width, height, 0));
-    democore::redirectLog(nullptr);
     EXPECT_NE(logged.str().find("cannot capture"), std::string::npos);
     std::filesystem::remove_all(directory);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "gui/ConfigWindow.h"
@@ -16,6 +17,7 @@
 #include "gui/GUIManager.h"
 #include "gui/GUIStyle.h"
 #include "gui/SplineEditorWindow.h"
+#include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/Image.h"
 #include "sync/SyncManager.h"
@@ -193,4 +195,64 @@ TEST_F(GUIDrawingGL, ConfigWindowShowsItsPicturesAndControls)
     EXPECT_GT(darkPixels(settings.pixelsX(13) + 20, settings.pixelsY(125) + 2, 120, 12), 20);
     EXPECT_LT(width, kWidth);
     EXPECT_LT(height, kHeight);
+}
+
+namespace {
+
+// Polygons the GUI sends down for one drawing call, counted in feedback mode
+// (a quad may come back as one polygon or split into two triangles).
+float feedbackTriangles(const std::function<void()>& draw)
+{
+    std::vector<GLfloat> buffer(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint used = glRenderMode(GL_RENDER);
+    float triangles = 0.0f;
+    for (GLint i = 0; i < used;) {
+        const GLint token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
+        if (token == GL_POLYGON_TOKEN) {
+            const GLint corners = static_cast<GLint>(buffer[static_cast<size_t>(i + 1)]);
+            triangles += static_cast<float>(corners - 2);
+            i += 2 + 2 * corners;
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            i += 5;
+        } else if (token == GL_PASS_THROUGH_TOKEN) {
+            i += 2;
+        } else {
+            i += 3;  // a point, bitmap or pixel token with its position
+        }
+    }
+    return triangles;
+}
+
+}  // namespace
+
+// A non-ASCII label goes through the font's UTF-8 aware walk on both GUI text
+// paths (the font's page, and the texture of a window with a context of its
+// own): one glyph quad per character, and the GUI's measure is the sum of the
+// characters' advances and kernings.
+TEST_F(GUIDrawingGL, NonAsciiLabelIsOneQuadPerCharacterAndMeasuredByItsAdvances)
+{
+    const std::string label = "R\xc3\xa9sum\xc3\xa9";
+    const democore::Font& font = *getGUIFont();
+    const std::vector<int> codes = {'R', 0xe9, 's', 'u', 'm', 0xe9};
+    float advances = 0.0f;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const democore::Glyph* glyph = font.getGlyph(codes[i]);
+        ASSERT_NE(glyph, nullptr) << codes[i];
+        const auto kerning = i + 1 < codes.size() ? glyph->kerning.find(codes[i + 1]) : glyph->kerning.end();
+        advances += static_cast<float>(glyph->xadvance + (kerning != glyph->kerning.end() ? kerning->second : 0));
+    }
+    EXPECT_FLOAT_EQ(textWidth(label), advances * font.getScale());
+
+    begin2D(kWidth, kHeight);
+    EXPECT_EQ(feedbackTriangles([&] { drawText(100.0f, 100.0f, label, kTextPlain); }), 2.0f * 6.0f);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    const unsigned int texture = uploadGUITexture(1, 1, white);
+    setGUITextTexture(texture);
+    EXPECT_EQ(feedbackTriangles([&] { drawText(100.0f, 100.0f, label, kTextPlain); }), 2.0f * 6.0f);
+    setGUITextTexture(0);
+    deleteGUITexture(texture);
+    end2D();
 }

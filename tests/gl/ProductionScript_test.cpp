@@ -100,9 +100,7 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        if (!rendertest::ensureFramebuffers()) {
-            GTEST_SKIP() << "no OpenGL window could be opened";
-        }
+        VELLA_REQUIRE_WINDOW();
         developerBefore = getDemoSystem().isDeveloperMode();
         // The order of start-up: script, pictures and render targets, fonts,
         // shaders, scenes.

@@ -21,11 +21,9 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        if (!rendertest::ensureFramebuffers()) {
-            GTEST_SKIP() << "no OpenGL window could be opened";
-        }
+        VELLA_REQUIRE_WINDOW();
         scenetest::loadProductionResources();
-        loadProductionScript();
+        timeline = loadProductionScript();
         registerScenes(demo);
         while (glGetError() != GL_NO_ERROR) {
         }
@@ -58,19 +56,19 @@ protected:
     }
 
     Demo demo{1};
+    std::vector<scripttest::TimelineRecord> timeline;
 };
 
+// A busy moment of each scene; its span comes from the production's script.
 struct Moment {
     const char* scene;
-    int start, end, time;
+    int time;
 };
 
 const Moment kMoments[] = {
-    {"credits", 0, 16000, 10000},       {"concentric", 16000, 32000, 27500},
-    {"trollheim", 32000, 56000, 47700}, {"wovenmesh", 56000, 80000, 69300},
-    {"sextuplet", 80000, 104000, 98000}, {"bauhaus", 104000, 128000, 120000},
-    {"fivefold", 128000, 144000, 140000}, {"globe", 144000, 168000, 162000},
-    {"participation", 168000, 192000, 184000}, {"greetings", 192000, 208000, 200300},
+    {"credits", 10000},   {"concentric", 27500}, {"trollheim", 47700}, {"wovenmesh", 69300},
+    {"sextuplet", 98000}, {"bauhaus", 120000},   {"fivefold", 140000}, {"globe", 162000},
+    {"participation", 184000}, {"greetings", 200300},
 };
 
 TEST_F(SceneDrawing, EachSceneDrawsItsContentAtABusyMoment)
@@ -78,7 +76,10 @@ TEST_F(SceneDrawing, EachSceneDrawsItsContentAtABusyMoment)
     for (const Moment& m : kMoments) {
         Scene* scene = demo.getScene(m.scene);
         ASSERT_NE(scene, nullptr) << m.scene;
-        const int marked = drawAt(*scene, m.start, m.end, m.time);
+        scripttest::TimelineRecord entry;
+        ASSERT_TRUE(scenetest::findEntry(timeline, m.scene, entry));
+        ASSERT_TRUE(m.time >= entry.start && m.time < entry.end) << m.scene << " is not on at " << m.time;
+        const int marked = drawAt(*scene, entry.start, entry.end, m.time);
         // Greetings is a few thin names over a white band: far sparser than the rest.
         const int expected = std::string(m.scene) == "greetings" ? 30 : 100;
         EXPECT_GT(marked, expected) << m.scene << " drew (almost) nothing";
@@ -94,7 +95,9 @@ TEST_F(SceneDrawing, ScenesWithoutTheirNamespaceDrawWithoutErrors)
     for (const Moment& m : kMoments) {
         Scene* scene = demo.getScene(m.scene);
         ASSERT_NE(scene, nullptr) << m.scene;
-        drawAt(*scene, m.start, m.end, m.start + 2000);
+        scripttest::TimelineRecord entry;
+        ASSERT_TRUE(scenetest::findEntry(timeline, m.scene, entry));
+        drawAt(*scene, entry.start, entry.end, entry.start + 2000);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << m.scene;
     }
 }

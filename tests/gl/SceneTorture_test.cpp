@@ -138,18 +138,10 @@ void setNumbers(ParamNamespace& space, float v)
     }
 }
 
-struct Entry {
-    const char* scene;
-    int start, end;
-};
-
-// The production's timeline entries: the scene's name is its namespace.
-const Entry kEntries[] = {
-    {"credits", 0, 16000},         {"concentric", 16000, 32000}, {"trollheim", 32000, 56000},
-    {"wovenmesh", 56000, 80000},   {"sextuplet", 80000, 104000}, {"bauhaus", 104000, 128000},
-    {"fivefold", 128000, 144000},  {"globe", 144000, 168000},    {"participation", 168000, 192000},
-    {"greetings", 192000, 208000},
-};
+// The production's scenes, each with its namespace of the same name; their
+// spans come from the production's script.
+const char* const kScenes[] = {"credits", "concentric", "trollheim", "wovenmesh",     "sextuplet",
+                               "bauhaus", "fivefold",   "globe",     "participation", "greetings"};
 
 struct Variant {
     const char* label;
@@ -170,16 +162,14 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        if (!rendertest::ensureFramebuffers()) {
-            GTEST_SKIP() << "no OpenGL window could be opened";
-        }
+        VELLA_REQUIRE_WINDOW();
         scenetest::loadProductionResources();
         registerScenes(demo);
     }
 
     // Init, kSteps update steps (the clock wraps inside the entry, as when a
     // developer jumps back) and a draw every kDrawEvery steps.
-    void torture(Scene& scene, const Entry& entry)
+    void torture(Scene& scene, const scripttest::TimelineRecord& entry)
     {
         const int span = entry.end - entry.start;
         scene.init();
@@ -207,18 +197,19 @@ protected:
 TEST_F(SceneTorture, AbsurdParametersNeitherHangNorExhaustMemory)
 {
     Watchdog watchdog;
-    for (const Entry& entry : kEntries) {
-        Scene* scene = demo.getScene(entry.scene);
-        ASSERT_NE(scene, nullptr) << entry.scene;
+    for (const char* name : kScenes) {
+        Scene* scene = demo.getScene(name);
+        ASSERT_NE(scene, nullptr) << name;
         for (const Variant& variant : kVariants) {
-            const std::string what = std::string(entry.scene) + " with " + variant.label;
+            const std::string what = std::string(name) + " with " + variant.label;
             getParamManager().clearParameters();
             getSyncManager().clear();
             getMeshManager().clear();
-            loadProductionScript();
-            ParamNamespace& space = getParamManager().getNamespace(entry.scene);
+            scripttest::TimelineRecord entry;
+            ASSERT_TRUE(scenetest::findEntry(loadProductionScript(), name, entry));
+            ParamNamespace& space = getParamManager().getNamespace(name);
             ASSERT_FALSE(space.getFloats().empty() && space.getInts().empty() && space.getRanges().empty())
-                << entry.scene << " has no numeric parameters in the script";
+                << name << " has no numeric parameters in the script";
             if (variant.removed) {
                 space.clearParameters();
             } else {
