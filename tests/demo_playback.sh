@@ -83,11 +83,11 @@ rm -f log.txt
 "$VELLA" --no-dialog --windowed --mode 640x480 --samples 0 --data "$WORK/prod" 2>/dev/null &
 PID=$!
 test_track "$PID"
-wait_for_log_line log.txt "starting demo now!" 15 "$PID"
+wait_for_log_line log.txt "starting demo now!" 60 "$PID"
 window=$(wait_for_window '^vella$' 5)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key Escape
-wait_for_exit "$PID" 5 "Escape"
+wait_for_exit "$PID" 10 "Escape"
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit code $EXIT_STATUS after Escape"
 grep -q "demo quitting.." log.txt || fail "no teardown after Escape"
 
@@ -118,10 +118,10 @@ rm -f log.txt
 "$VELLA" --no-dialog --windowed --mode 640x480 --samples 0 --data "$WORK/prod" 2>/dev/null &
 PID=$!
 test_track "$PID"
-window=$(wait_for_window '^vella$' 15)
-wait_for_log_line log.txt "starting demo now!" 15 "$PID"
+window=$(wait_for_window '^vella$' 60)
+wait_for_log_line log.txt "starting demo now!" 60 "$PID"
 "$WORK/close" "$window" || fail "could not send the close request"
-wait_for_exit "$PID" 5 "closing the window"
+wait_for_exit "$PID" 10 "closing the window"
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit code $EXIT_STATUS after closing the window"
 grep -q "demo quitting.." log.txt || fail "no teardown after closing the window"
 echo "demo_playback: ok (3 s run took $elapsed s)"

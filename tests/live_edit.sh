@@ -37,6 +37,16 @@ differing() {
     convert "$SHOTS/$2.png" -crop "$3" +repage "$WORK/b.png"
     compare -metric AE -fuzz 10% "$WORK/a.png" "$WORK/b.png" null: 2>&1 | cut -d' ' -f1 || true
 }
+# A fresh shot NAME whose REGION differs from the shot REFERENCE in more than
+# 200 pixels, or in fewer than 50.
+region_changed() {  # region_changed NAME REFERENCE REGION
+    shot "$1"
+    [ "$(differing "$2" "$1" "$3")" -gt 200 ]
+}
+region_matches() {  # region_matches NAME REFERENCE REGION
+    shot "$1"
+    [ "$(differing "$2" "$1" "$3")" -lt 50 ]
+}
 # The top band where the debug lines are drawn, and the picture below it.
 TOP="1280x120+0+0"
 BELOW="1280x560+0+140"
@@ -58,7 +68,14 @@ past_credits_fade() {
 }
 wait_until 30 past_credits_fade || fail "the demo time did not reach 9.5 s"
 xdotool keydown space sleep 0.3 keyup space
-sleep 1
+# Paused once the caption's time stands still over a few frames.
+caption_still() {
+    local first
+    first=$(caption_time)
+    sleep 0.3
+    [ -n "$first" ] && [ "$(caption_time)" = "$first" ]
+}
+wait_until 10 caption_still || fail "space did not pause the demo"
 shot before
 
 # 1. Red ink: the text turns red with no key pressed.
@@ -69,16 +86,7 @@ SAVED=$(date +%s%N)
 cp "$WORK/font.fs.red" "$FONT_FS"
 wait_for "reloading shaders after a change on disk: font.fs" 10
 RELOADED=$(( ($(date +%s%N) - SAVED) / 1000000 ))
-CHANGED=""
-for _ in $(seq 1 10); do
-    sleep 0.3
-    shot red
-    if [ "$(differing before red "$BELOW")" -gt 200 ]; then
-        CHANGED=yes
-        break
-    fi
-done
-[ -n "$CHANGED" ] || fail "the picture did not change after saving font.fs"
+wait_until 10 region_changed red before "$BELOW" || fail "the picture did not change after saving font.fs"
 echo "live_edit: reload logged ${RELOADED} ms after the save (load $(cut -d' ' -f1 /proc/loadavg))"
 [ "$(grep -c "reloading shaders after a change on disk: font.fs" log.txt)" = 1 ] || fail "not exactly one reload"
 # Red text: some pixels are clearly red.
@@ -89,19 +97,15 @@ REDS=$(convert "$SHOTS/red.png" -fx 'r>0.6 && g<0.3 && b<0.3 ? 1 : 0' -format '%
 sed 's/coverage \* alpha);/coverage * alpha) +;/' "$WORK/font.fs.red" > "$WORK/font.fs.broken"
 cp "$WORK/font.fs.broken" "$FONT_FS"
 wait_for "shader error: font.fs:" 10
-sleep 1
-shot broken
+wait_until 10 region_changed broken red "$TOP" || fail "no error text on screen"
 grep -q "shader font failed to build, keeping the last good version" log.txt || fail "no last-good line"
 [ "$(differing red broken "$BELOW")" -lt 50 ] || fail "the picture changed with the broken shader"
-[ "$(differing red broken "$TOP")" -gt 200 ] || fail "no error text on screen"
 
 # 3. Fixed again: the message goes away.
 cp "$WORK/font.fs.red" "$FONT_FS"
 third_reload() { [ "$(grep -c "reloading shaders after a change on disk" log.txt)" -ge 3 ]; }
 wait_until 10 third_reload || fail "the fixed shader was not reloaded"
-sleep 1
-shot fixed
-[ "$(differing red fixed "$TOP")" -lt 50 ] || fail "the error text stayed after the fix"
+wait_until 10 region_matches fixed red "$TOP" || fail "the error text stayed after the fix"
 
 # 4. Loop: resume, mark a span of about 1.5 s, watch three rounds.
 xdotool keydown space sleep 0.3 keyup space
