@@ -1,8 +1,8 @@
 #pragma once
-// The production's start-up as the program runs it, for the benchmark
-// programs: system, demo (script, window, music), textures, meshes, fonts,
-// scenes, shaders, scene initialisation and start. `mark` is called after
-// each step with its name, so callers can time the steps.
+// The production as the program starts it, for the benchmark programs: the
+// one production run with its start-up steps reported to `mark`, paced on the
+// virtual 60 Hz clock as frame capture is (or live with the music), with a
+// fixed random seed.
 
 #include <functional>
 #include <map>
@@ -10,15 +10,8 @@
 #include <string>
 
 #include "core/CommandLine.h"
-#include "core/Demo.h"
-#include "render/DemoSystem.h"
+#include "core/Production.h"
 #include "sync/TimelineEntry.h"
-#include "math/Random.h"
-#include "render/FontManager.h"
-#include "render/MeshManager.h"
-#include "render/ShaderManager.h"
-#include "render/TextureManager.h"
-#include "scenes/SceneRegistry.h"
 
 namespace benchsupport {
 
@@ -43,23 +36,18 @@ struct StartupSettings {
     int height = 720;
     int samples = -1;  // -1: the configuration dialog's default
     bool neon = false;
-    // With music the song is loaded (and played silently); without, the
-    // demo runs on the virtual 60 Hz clock as frame capture does.
+    // With music the song is loaded (and played silently) and the run is
+    // live; without, the demo runs on the virtual 60 Hz clock as frame
+    // capture does, one frame per step.
     bool music = false;
 };
 
-// The started demo, or null when no window could be made. Run from the
+// The started production, or null when no window could be made. Run from the
 // directory holding data/.
-inline std::unique_ptr<democore::Demo> startProduction(const StartupSettings& settings,
-                                                       const std::function<void(const char*)>& mark)
+inline std::unique_ptr<democore::Production> startProduction(const StartupSettings& settings,
+                                                             const std::function<void(const char*)>& mark)
 {
     using namespace democore;
-    DemoSystem& system = getDemoSystem();
-    system.init();
-    if (!settings.music)
-        system.useVirtualClock();
-    mark("system init");
-
     CommandLineOptions command;
     command.noDialog = true;
     command.fullscreen = 0;
@@ -68,39 +56,17 @@ inline std::unique_ptr<democore::Demo> startProduction(const StartupSettings& se
     command.samples = settings.samples;
     command.noSound = true;
     command.neon = settings.neon;
+    command.watch = 0;
     // Without music the start-up runs as frame capture does (no song, no
     // sound, a window); the directory is never written.
     if (!settings.music)
         command.captureDir = "-";
-    auto demo = std::make_unique<Demo>(1, "data/script.txt", command);
-    mark("demo: script, window, music");
-    if (!demo->isInitialized())
+    auto production = std::make_unique<Production>(command, Production::Kind::Demo,
+                                                   settings.music ? FramePacer::Mode::Live : FramePacer::Mode::Stepped);
+    production->useRandomSeed(12345);
+    if (!production->start(mark))
         return nullptr;
-
-    TextureManager& textures = getTextureManager();
-    textures.initFBOManager();
-    textures.loadImages();
-    mark("load images");
-    getMeshManager().loadMeshes();
-    mark("load meshes");
-    FontManager& fonts = getFontManager();
-    fonts.clear();
-    fonts.addFont("debugfont", "data/fonts/testi.fnt", "testi_0.png");
-    fonts.addFont("guifont", "data/fonts/testi.fnt", "testi_0.png");
-    fonts.addFont("tailue", "data/fonts/tailue.fnt", "tailue.png");
-    mark("fonts");
-    randomSeed(12345);
-    registerScenes(*demo);
-    mark("register scenes");
-    textures.uploadTextures();
-    mark("upload textures");
-    getShaderManager().loadShaders();
-    mark("load shaders");
-    demo->initScenes();
-    mark("init scenes");
-    demo->start();
-    mark("start");
-    return demo;
+    return production;
 }
 
 }  // namespace benchsupport

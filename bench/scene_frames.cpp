@@ -33,12 +33,11 @@
 #include <vector>
 
 #include "ProductionStartup.h"
-#include "core/DebugMessages.h"
 #include "base/Log.h"
+#include "core/Demo.h"
 #include "platform/GLWindow.h"
+#include "render/DemoSystem.h"
 #include "render/PostProcessor.h"
-#include "render/RenderStatistics.h"
-#include "sync/SyncManager.h"
 
 using namespace democore;
 
@@ -197,34 +196,17 @@ double millisecondsSince(Clock::time_point start)
 
 class Runner {
 public:
-    Runner(Demo& demo, bool neon) : demo(demo), system(getDemoSystem()), neon(neon) {}
+    Runner(Production& production, bool neon) : production(production), system(getDemoSystem()), neon(neon) {}
 
-    // One frame of the frame loop on the virtual clock; drawing optional.
+    // One frame of the production on the virtual clock (glFinish waits
+    // until it is drawn); without drawing only the clock step and update.
     void frame(bool draw)
     {
-        system.getVirtualClock().advanceFrame();
-        system.update();
-        getSyncManager().updateBeats();
-        system.processWindowMessage();
-        getDebugMessages().clear();
-        demo.update();
-        resetRenderStatistics();
-        if (!draw)
+        if (!draw) {
+            production.step();
             return;
-        const float clear = neon ? 0.0f : 1.0f;
-        glClearColor(clear, clear, clear, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (neon) {
-            PostProcessor& post = getPostProcessor();
-            post.beginCapture(0, true);
-            demo.draw();
-            post.endCapture();
-            post.glow(0, kNeonGlow);
-        } else {
-            demo.draw();
         }
-        getDebugMessages().draw();
-        system.swapBuffers();
+        production.frame();
         glFinish();
     }
 
@@ -261,7 +243,7 @@ public:
     }
 
 private:
-    Demo& demo;
+    Production& production;
     DemoSystem& system;
     bool neon;
 };
@@ -297,8 +279,8 @@ int runChild(const Options& options, const Mode& mode, bool neon, int fd)
     settings.height = mode.height;
     settings.samples = options.samples;
     settings.neon = neon;
-    std::unique_ptr<Demo> demo = benchsupport::startProduction(settings, [](const char*) {});
-    if (!demo) {
+    std::unique_ptr<Production> production = benchsupport::startProduction(settings, [](const char*) {});
+    if (!production) {
         sendLine(fd, "error\tno window or OpenGL context for " + mode.text());
         std::fputs(log.str().c_str(), stderr);
         return 1;
@@ -319,7 +301,7 @@ int runChild(const Options& options, const Mode& mode, bool neon, int fd)
         int end;
     };
     std::vector<Span> spans;
-    for (TimelineEntry* entry : demo->getEntriesByStart()) {
+    for (TimelineEntry* entry : production->getDemo()->getEntriesByStart()) {
         if (!options.scenes.empty() &&
             std::find(options.scenes.begin(), options.scenes.end(), entry->sceneName) == options.scenes.end())
             continue;
@@ -337,7 +319,7 @@ int runChild(const Options& options, const Mode& mode, bool neon, int fd)
         return 1;
     }
 
-    Runner runner(*demo, neon);
+    Runner runner(*production, neon);
     VirtualClock& clock = system.getVirtualClock();
     std::vector<double> clearTimes;
     std::vector<double> glowTimes;
@@ -366,8 +348,8 @@ int runChild(const Options& options, const Mode& mode, bool neon, int fd)
     if (neon)
         sendLine(fd, formatStats("floor:glow", summarise(glowTimes)));
 
-    demo->stop();
-    demo.reset();
+    production->finish();
+    production.reset();
     redirectLog(nullptr);
     return 0;
 }

@@ -24,10 +24,6 @@
 #include "base/Log.h"
 #include "platform/GLWindow.h"
 #include "platform/ProcessClock.h"
-#include "platform/Song.h"
-#include "render/PostProcessor.h"
-#include "render/RenderStatistics.h"
-#include "sync/SyncManager.h"
 
 using namespace democore;
 
@@ -109,37 +105,21 @@ int main(int argc, char** argv)
     auto mark = [&](const char* name) {
         marks.push_back({ProcessClock::millisecondsSinceStart(), name, processCpuMs()});
     };
-    std::unique_ptr<Demo> demo = benchsupport::startProduction(settings, mark);
-    if (!demo) {
+    std::unique_ptr<Production> production = benchsupport::startProduction(settings, mark);
+    if (!production) {
         redirectLog(nullptr);
         std::fprintf(stderr, "startup_phases: no window could be opened\n");
         return 1;
     }
 
     // The first frame, as the frame loop draws it.
-    DemoSystem& system = getDemoSystem();
-    system.update();
-    getSyncManager().updateBeats();
-    demo->update();
-    resetRenderStatistics();
-    const float clear = system.glowEnabled() ? 0.0f : 1.0f;
-    glClearColor(clear, clear, clear, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (system.glowEnabled()) {
-        getPostProcessor().beginCapture(0, true);
-        demo->draw();
-        getPostProcessor().endCapture();
-        getPostProcessor().glow(0, kNeonGlow);
-    } else {
-        demo->draw();
-    }
-    system.swapBuffers();
+    production->frame();
     glFinish();
     mark("first frame");
     const long peak = ProcessClock::peakResidentKilobytes();
 
-    demo->stop();
-    demo.reset();
+    production->finish();
+    production.reset();
     mark("teardown");
     redirectLog(nullptr);
 

@@ -90,6 +90,14 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         {"--fps", "30"},
         {"--no-pbo"},
         {"--frames", "out", "--no-pbo"},
+        {"--loops"},
+        {"--loops", "0"},
+        {"--loops", "-2"},
+        {"--loops", "two"},
+        {"--loops", "1000001"},
+        {"--loops", "2", "--capture", "out", "--at", "0"},
+        {"--loops", "2", "--render", "a.mp4"},
+        {"--loops", "2", "--poetry"},
     };
     for (const auto& args : bad) {
         const CommandLineResult r = parseCommandLine(args);
@@ -183,4 +191,19 @@ TEST(CommandLine, RenderOptions)
     EXPECT_EQ(r.options.fps, 30);
     EXPECT_FALSE(r.options.rendering());
     EXPECT_NE(commandLineHelp().find("--render FILE"), std::string::npos);
+}
+
+// --loops: one pass unless asked; a pass count alone or with the other
+// real-time options, and a single pass combines with anything.
+TEST(CommandLine, LoopsCountThePassesOfARealTimeRun)
+{
+    EXPECT_EQ(parseCommandLine({}).options.loops, 1);
+    CommandLineResult r = parseCommandLine({"--loops", "3", "--no-dialog", "--neon"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.loops, 3);
+    EXPECT_FALSE(r.options.capturing());
+    r = parseCommandLine({"--loops", "1", "--capture", "out", "--at", "0"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.loops, 1);
+    EXPECT_NE(commandLineHelp().find("--loops N"), std::string::npos);
 }

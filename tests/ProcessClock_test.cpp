@@ -39,6 +39,26 @@ TEST(ProcessClock, AgeAndPeakMemoryOfThisProcessAreSensible)
     EXPECT_LT(first, 24.0 * 3600 * 1000);
     EXPECT_GE(ProcessClock::millisecondsSinceStart(), first);
     EXPECT_GT(ProcessClock::peakResidentKilobytes(), 0);
+    EXPECT_GT(ProcessClock::residentKilobytes(), 0);
+}
+
+TEST(ProcessClock, ResidentMemoryIsTheVmRssLine)
+{
+    const struct {
+        const char* text;
+        long kilobytes;
+    } cases[] = {
+        {"Name:\tvella\nVmHWM:\t  190000 kB\nVmRSS:\t  186436 kB\nRssAnon:\t 1000 kB\n", 186436},
+        {"VmRSS:\t42 kB\n", 42},
+        {"Name:\tvella\nRssAnon:\t1000 kB\n", 0},
+        {"Name:\tVmRSS: 5 kB\n", 0},
+        {"VmRSS:\tlots\n", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.kilobytes, ProcessClock::parseResidentKilobytes(c.text));
+    }
 }
 
 }  // namespace

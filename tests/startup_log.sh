@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up figures: a production with its music that ends after one frame
 # logs "first frame after N ms, peak resident memory M MB" exactly once, after
-# the music was loaded, with a time no larger than the whole run's.
+# the music was loaded, with a time no larger than the whole run's. With
+# --loops 3 it plays three passes and logs each with the resident memory.
 # Usage: bash startup_log.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -26,4 +27,10 @@ mb="$(sed -n 's/.*first frame after \([0-9]*\) ms, peak resident memory \([0-9.]
 awk -v mb="$mb" 'BEGIN { exit !(mb > 1) }' || fail "peak memory $mb MB"
 sound="$(grep -n "loading sound" log.txt | head -n 1 | cut -d: -f1)"
 [ -n "$sound" ] && [ "$sound" -lt "${line%%:*}" ] || fail "the music was not loaded before the first frame"
-echo "startup_log: ok (first frame after $ms ms, $mb MB)"
+
+timeout 120 "$VELLA" --data "$WORK" --no-dialog --windowed --mode 320x240 --loops 3 2>/dev/null ||
+    fail "vella --loops 3 failed"
+passes="$(sed -n 's/.*pass \([0-9]*\) of 3 done, resident memory [0-9]* MB$/\1/p' log.txt | tr '\n' ' ')"
+[ "$passes" = "1 2 3 " ] || fail "passes logged: '$passes', expected 1 2 3"
+[ "$(grep -c "starting demo now" log.txt)" = 1 ] || fail "the demo was started more than once"
+echo "startup_log: ok (first frame after $ms ms, $mb MB; three passes)"

@@ -153,6 +153,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
             int& time = arg == "--from" ? options.fromMs : options.toMs;
             if (!parseInt(args[++i], 0, INT_MAX, time))
                 return fail("bad time '" + args[i] + "' for " + arg + " (expected milliseconds, 0 or more)");
+        } else if (arg == "--loops") {
+            if (!hasValue)
+                return fail(needsValue("a number of passes"));
+            if (!parseInt(args[++i], 1, 1000000, options.loops))
+                return fail("bad pass count '" + args[i] + "' for --loops (expected 1 to 1000000)");
         } else if (arg == "--no-pbo") {
             options.noPixelBuffers = true;
         } else {
@@ -177,6 +182,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
         if (fpsGiven && options.captureDir.empty())
             return fail("--fps needs --render FILE, --frames DIR or --capture DIR");
     }
+    if (options.loops > 1 && (options.capturing() || options.poetry))
+        return fail("--loops plays the demo in real time; it does not combine with --capture, --render, "
+                    "--frames or --poetry");
     if (options.noPixelBuffers && options.renderOutput.empty())
         return fail("--no-pbo needs --render FILE");
     if (options.toMs >= 0 && options.fromMs >= options.toMs)

@@ -45,6 +45,9 @@ struct CommandLineOptions {
     // --from MS, --to MS; -1 when not given (0 and the script's end time).
     int fromMs = -1;
     int toMs = -1;
+    // --loops N: the whole production played N times in one process (a soak
+    // test of a real-time run).
+    int loops = 1;
     // --no-pbo: plain glReadPixels instead of pixel buffer objects.
     bool noPixelBuffers = false;
 

@@ -24,7 +24,6 @@ namespace democore {
 
 namespace {
 // The music's folder; the script names the file.
-const char* const audioFolder = "data/audio/";
 // The file the developer's save key writes the namespaces and texture
 // settings to, in the save directory.
 const char* const savedScriptName = "script_saved.txt";
@@ -51,24 +50,11 @@ Demo::Demo(int type, const std::string& path, const CommandLineOptions& options)
         dialogCancelled = true;
         return;
     }
-    if (!system.initGraphics(*config)) {
-        initialized = false;
-        return;
-    }
-
-    logLine("loading sound " + system.getSongName());
-    initialized = true;
-
-    system.addLoadingTotal(30);
-    system.addLoadingDone(2);
-    system.drawLoadingBar();
     // Capture runs without music; a script without a song plays silently on
     // the tick counter alone.
-    if (system.getSongName().empty())
+    initialized = system.openWindowAndMusic(*config, !options.capturing());
+    if (initialized && system.getSongName().empty())
         logLine("no song named in the script, playing without music");
-    else if (!options.capturing())
-        system.loadSong(audioFolder + system.getSongName());
-    system.addLoadingDone(28);
 }
 
 Demo::~Demo()
@@ -188,7 +174,12 @@ void Demo::update()
 void Demo::wrapLoop()
 {
     logLine("loop: back to " + std::to_string(loopStart) + " ms");
-    getDemoSystem().jumpTo(loopStart);
+    restartAt(loopStart);
+}
+
+void Demo::restartAt(int ms)
+{
+    getDemoSystem().jumpTo(ms);
     releaseScenes();
     initScenes();
 }

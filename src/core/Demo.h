@@ -95,6 +95,10 @@ public:
 
     const std::string& getScriptPath() const { return scriptPath; }
 
+    // Music and scenes back to a time, every scene re-initialised (the loop
+    // marks' wrap and each further pass of --loops).
+    void restartAt(int ms);
+
     // The viewer cancelled the configuration dialog (not a failure).
     bool wasDialogCancelled() const { return dialogCancelled; }
 

@@ -111,6 +111,9 @@ const std::vector<HelpSection>& helpSections()
              {"--from", "MS", "first time rendered (default 0)"},
              {"--to", "MS", "end of the render (default: the script's end time)"},
              {"--no-pbo", "", "read frames back without pixel buffer objects"},
+             {"--loops", "N",
+              "play the whole production N times in one run (a soak test; default 1); log.txt gets the "
+              "resident memory after each pass"},
          }},
         {"Keys",
          {

@@ -1,5 +1,5 @@
 // Process age from /proc/self/stat against the boot-time clock, and the peak
-// resident size from getrusage.
+// resident size from getrusage, the current one from /proc/self/status.
 
 #include "platform/ProcessClock.h"
 
@@ -67,6 +67,25 @@ long ProcessClock::peakResidentKilobytes()
     if (getrusage(RUSAGE_SELF, &usage) != 0)
         return 0;
     return usage.ru_maxrss;  // kilobytes on Linux
+}
+
+long ProcessClock::parseResidentKilobytes(const std::string& statusText)
+{
+    const std::string key = "\nVmRSS:";
+    const std::string text = "\n" + statusText;
+    const std::string::size_type found = text.find(key);
+    if (found == std::string::npos)
+        return 0;
+    const long kilobytes = std::strtol(text.c_str() + found + key.size(), nullptr, 10);
+    return kilobytes > 0 ? kilobytes : 0;
+}
+
+long ProcessClock::residentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::ostringstream text;
+    text << status.rdbuf();
+    return parseResidentKilobytes(text.str());
 }
 
 void ProcessClock::logFirstFrame()

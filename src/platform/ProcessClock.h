@@ -1,6 +1,7 @@
 #pragma once
 // How long the process has been running and how much memory it has held at
-// most, for the start-up figures in the log ("first frame after N ms").
+// most, for the start-up figures in the log ("first frame after N ms"), and
+// how much it holds now (a soak run's passes).
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,12 @@ public:
 
     // Peak resident set size of the process so far, in kilobytes (0 unknown).
     static long peakResidentKilobytes();
+
+    // Resident set size of the process now (VmRSS), in kilobytes (0 unknown).
+    static long residentKilobytes();
+    // The VmRSS line's kilobytes in the text of a /proc/<pid>/status file; 0
+    // when there is none.
+    static long parseResidentKilobytes(const std::string& statusText);
 
     // Logs "first frame after N ms, peak resident memory M MB" the first
     // time it is called (the frame loop calls it after every swap).

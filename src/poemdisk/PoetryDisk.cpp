@@ -56,10 +56,6 @@ private:
     float& lastWheel_;
 };
 
-// The song the script's democonfig would name lives here; the poetry
-// script has no democonfig, so normally nothing is loaded from it.
-const char* const audioFolder = "data/audio/";
-
 }  // namespace
 
 PoetryDisk::PoetryDisk(int type, const std::string& path, const democore::ConfigPreset& preset, bool capturing,
@@ -83,17 +79,9 @@ PoetryDisk::PoetryDisk(int type, const std::string& path, const democore::Config
         dialogCancelled = true;
         return;
     }
-    if (!system.initGraphics(*config))
+    if (!system.openWindowAndMusic(*config, !capturing))
         return;
-
-    logLine("loading sound " + system.getSongName());
     initialized = true;
-    system.addLoadingTotal(30);
-    system.addLoadingDone(2);
-    system.drawLoadingBar();
-    if (!system.getSongName().empty() && !capturing)
-        system.loadSong(audioFolder + system.getSongName());
-    system.addLoadingDone(28);
 
     state = requestedState = STATE_TITLE;
     jukebox->init();

@@ -23,6 +23,9 @@ class ConfigDialog;
 
 namespace poemdisk {
 
+// The poetry disk's own script.
+inline constexpr const char* kPoetryScriptPath = "data/poetry.txt";
+
 class KeyInput;
 
 enum PoetryState {

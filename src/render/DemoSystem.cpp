@@ -238,6 +238,20 @@ GLWindow* DemoSystem::getWindow() const
     return platform->window.get();
 }
 
+bool DemoSystem::openWindowAndMusic(const ConfigDialog& config, bool withMusic)
+{
+    if (!initGraphics(config))
+        return false;
+    logLine("loading sound " + getSongName());
+    addLoadingTotal(30);
+    addLoadingDone(2);
+    drawLoadingBar();
+    if (withMusic && !getSongName().empty())
+        loadSong("data/audio/" + getSongName());
+    addLoadingDone(28);
+    return true;
+}
+
 bool DemoSystem::loadSong(const std::string& path)
 {
     musicAudible = true;

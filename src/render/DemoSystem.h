@@ -35,6 +35,11 @@ public:
     // Window, OpenGL and GLEW start-up with the accepted dialog settings;
     // false when the window cannot be made. Applies at start only.
     bool initGraphics(const ConfigDialog& config);
+    // A production's start after its dialog: the window (initGraphics), the
+    // loading bar, and the script's song from data/audio/ when `withMusic`
+    // (capture and render play without it). False when the window cannot be
+    // made.
+    bool openWindowAndMusic(const ConfigDialog& config, bool withMusic);
 
     // Closes the window (restoring the desktop mode after fullscreen).
     void killWindow();

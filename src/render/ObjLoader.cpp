@@ -123,9 +123,7 @@ ObjFace readFace(const std::vector<std::string>& tokens, const ListSizes& sizes,
 // "p/t" form supplied its normal indices.
 void readStatements(Mesh& mesh, const std::string& text, std::vector<bool>& normalFromTexture) {
     std::vector<std::string> tokens;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
+    for (const std::string& line : splitLines(text)) {
         tokens.clear();
         splitWords(line, tokens);
         if (tokens.empty()) {

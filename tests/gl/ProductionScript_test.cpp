@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "../SceneTestSupport.h"
+#include "core/Production.h"
 #include "render/FontManager.h"
-#include "render/PostProcessor.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
 #include "scenes/SceneRegistry.h"
@@ -122,22 +122,13 @@ protected:
         SceneFixture::TearDown();
     }
 
-    void drawFrame(int time, bool glow)
+    // The production's own frame drawing at the demo time set before.
+    void drawFrame(bool glow)
     {
         glViewport(0, 0, rendertest::kWindowWidth, rendertest::kWindowHeight);
         getDemoSystem().setPerspective();
-        const float clear = glow ? 0.0f : 1.0f;
-        glClearColor(clear, clear, clear, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (glow) {
-            PostProcessor& post = getPostProcessor();
-            post.beginCapture(0, true);
-            demo.drawAt(time);
-            post.endCapture();
-            post.glow(0, kNeonGlow);
-        } else {
-            demo.drawAt(time);
-        }
+        getDemoSystem().setGlowEnabled(glow);
+        Production::drawFrame(demo, glow ? 0.0f : 1.0f, glow, false);
         glFinish();
     }
 
@@ -203,7 +194,7 @@ TEST_F(ProductionScript, EverySceneFindsWhatItAsksForThroughoutItsEntry)
         demo.updateAt(time);
         if (drawn.count(time)) {
             // Alternate plain and glow so each scene meets both at its moments.
-            drawFrame(time, (drawCount++ % 2) == 1);
+            drawFrame((drawCount++ % 2) == 1);
             const GLenum error = glGetError();
             EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR)) << "at " << time << " ms";
         }

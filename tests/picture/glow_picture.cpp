@@ -23,17 +23,16 @@
 
 #include "ProductionStartup.h"
 #include "core/BackBufferSource.h"
-#include "core/DebugMessages.h"
+#include "core/Demo.h"
 #include "core/FrameCapture.h"
 #include "base/Log.h"
 #include "platform/GLWindow.h"
+#include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"
 #include "render/Image.h"
 #include "render/PostProcessor.h"
-#include "render/RenderStatistics.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
-#include "sync/SyncManager.h"
 
 using namespace democore;
 
@@ -167,29 +166,6 @@ void drawChainOnReferenceCapture()
     post.glow(0, kNeonGlow);
 }
 
-void drawProduction(Demo& demo)
-{
-    clearWindow();
-    PostProcessor& post = getPostProcessor();
-    post.beginCapture(0, true);
-    demo.draw();
-    post.endCapture();
-    post.glow(0, kNeonGlow);
-}
-
-// The update half of a frame of the frame loop on the virtual clock.
-void stepFrame(Demo& demo)
-{
-    DemoSystem& system = getDemoSystem();
-    system.getVirtualClock().advanceFrame();
-    system.update();
-    getSyncManager().updateBeats();
-    system.processWindowMessage();
-    getDebugMessages().clear();
-    demo.update();
-    resetRenderStatistics();
-}
-
 std::vector<unsigned char> readWindow(BackBufferSource& source, int width, int height, int samples)
 {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
@@ -252,8 +228,8 @@ int main(int argc, char** argv)
     settings.width = options.width;
     settings.height = options.height;
     settings.neon = true;
-    std::unique_ptr<Demo> demo = benchsupport::startProduction(settings, [](const char*) {});
-    if (!demo) {
+    std::unique_ptr<Production> run = benchsupport::startProduction(settings, [](const char*) {});
+    if (!run) {
         std::fprintf(stderr, "glow_picture: no window\n%s", log.str().c_str());
         return 1;
     }
@@ -274,22 +250,24 @@ int main(int argc, char** argv)
     FrameCapture saver(options.saveDir, {});
 
     int failures = 0;
-    for (TimelineEntry* entry : demo->getEntriesByStart()) {
+    Demo& demo = *run->getDemo();
+    for (TimelineEntry* entry : demo.getEntriesByStart()) {
         if (!options.scene.empty() && entry->sceneName != options.scene)
             continue;
         const int moment = benchsupport::busyMoment(*entry);
         if (static_cast<int>(clock.now()) < entry->start)
             clock.advanceTo(entry->start - 1);
         while (static_cast<int>(clock.now()) < moment)
-            stepFrame(*demo);
+            run->step();
 
-        drawReference(*demo);
+        drawReference(demo);
         const std::vector<unsigned char> reference = readWindow(source, width, height, samples);
         if (!options.saveDir.empty())
             saver.writeBackBuffer(saver.framePath(moment) + ".reference.png", width, height, samples);
         drawChainOnReferenceCapture();
         const std::vector<unsigned char> chain = readWindow(source, width, height, samples);
-        drawProduction(*demo);
+        // The production's own frame drawing, glow included.
+        Production::drawFrame(demo, 0.0f, true, false);
         const std::vector<unsigned char> production = readWindow(source, width, height, samples);
         if (!options.saveDir.empty())
             saver.writeBackBuffer(saver.framePath(moment), width, height, samples);
@@ -309,8 +287,8 @@ int main(int argc, char** argv)
             ++failures;
             break;
         }
-    demo->stop();
-    demo.reset();
+    run->finish();
+    run.reset();
     redirectLog(nullptr);
     return failures == 0 ? 0 : 1;
 }
