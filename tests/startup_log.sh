@@ -30,7 +30,7 @@ sound="$(grep -n "loading sound" log.txt | head -n 1 | cut -d: -f1)"
 
 timeout 120 "$VELLA" --data "$WORK" --no-dialog --windowed --mode 320x240 --loops 3 2>/dev/null ||
     fail "vella --loops 3 failed"
-passes="$(sed -n 's/.*pass \([0-9]*\) of 3 done, resident memory [0-9]* MB$/\1/p' log.txt | tr '\n' ' ')"
+passes="$(sed -n 's/.*pass \([0-9]*\) of 3 done, resident memory [0-9.]* MB$/\1/p' log.txt | tr '\n' ' ')"
 [ "$passes" = "1 2 3 " ] || fail "passes logged: '$passes', expected 1 2 3"
 [ "$(grep -c "starting demo now" log.txt)" = 1 ] || fail "the demo was started more than once"
 echo "startup_log: ok (first frame after $ms ms, $mb MB; three passes)"

@@ -14,6 +14,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/GLWindow.h"
 #include "platform/InterruptSignal.h"
+#include "render/DemoSystem.h"
 #include "platform/ProcessClock.h"
 #include "render/DemoSystem.h"
 
@@ -129,8 +130,10 @@ bool FramePacer::passEnded()
 {
     ++passesDone;
     if (options.loops > 1) {
+        // A pass that left an OpenGL error says so before its summary line.
+        getDemoSystem().checkGLError("pass " + std::to_string(passesDone));
         char text[96];
-        std::snprintf(text, sizeof text, "pass %d of %d done, resident memory %.0f MB", passesDone, options.loops,
+        std::snprintf(text, sizeof text, "pass %d of %d done, resident memory %.1f MB", passesDone, options.loops,
                       static_cast<double>(ProcessClock::residentKilobytes()) / 1024.0);
         logLine(text);
     }
