@@ -23,7 +23,7 @@ void frameCost(benchmark::State& state, bool watch)
     fs::create_directories(root / "data" / "shaders");
     std::ofstream(root / "data" / "script.txt") << "\n";
     fs::current_path(root);
-    democore::Demo demo(1);
+    democore::Demo demo(democore::ProductionType::Demo);
     demo.setScriptPath("data/script.txt");
     democore::LiveEdit live;
     live.start(demo, watch);

@@ -51,7 +51,7 @@ void BM_SceneUpdate(benchmark::State& state, const std::string& name, int busy)
     static std::ostream quiet(&nothing);
     redirectLog(&quiet);
     static Demo* demo = [] {
-        Demo* parsed = new Demo(1);
+        Demo* parsed = new Demo(ProductionType::Demo);
         ScriptLoader().parseScript((sourceRoot / "data" / "script.txt").string(), *parsed);
         getMeshManager().loadMeshes((sourceRoot / "data" / "meshes").string() + "/");
         registerScenes(*parsed);

@@ -23,7 +23,7 @@ protected:
 
 class BenchContext : public democore::DemoContext {
 public:
-    BenchContext() : DemoContext(1) {}
+    BenchContext() : DemoContext(democore::ProductionType::Demo) {}
     void handleDeveloperKeys() override {}
     bool isInitialized() override { return true; }
     bool isRunning() override { return true; }

@@ -138,7 +138,7 @@ TEST(CommandLine, DeveloperFlagOutlastsTheScript)
     DemoSystem& system = getDemoSystem();
     const bool before = system.isDeveloperMode();
     const std::string release = "democonfig\n{\n    developermode = false\n}\n";
-    Demo demo(1);
+    Demo demo(ProductionType::Demo);
 
     system.forceDeveloperMode(parseCommandLine({"--developer"}).options.developer);
     for (int parse = 0; parse < 2; ++parse) {

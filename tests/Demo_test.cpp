@@ -55,7 +55,7 @@ protected:
 
     std::ostringstream logText;
     std::vector<std::string> journal;
-    Demo demo{1};
+    Demo demo{democore::ProductionType::Demo};
 };
 
 }  // namespace

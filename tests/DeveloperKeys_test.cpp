@@ -110,7 +110,7 @@ protected:
     std::ostringstream logText;
     ScriptedKeys keys;
     std::vector<std::string> journal;
-    Demo demo{1};
+    Demo demo{democore::ProductionType::Demo};
 };
 
 }  // namespace

@@ -87,7 +87,7 @@ protected:
 
     LogCapture log;
     FakeClock clock;
-    PoetryDisk disk{3, "", clock};
+    PoetryDisk disk{democore::ProductionType::PoetryDisk, "", clock};
 };
 
 }  // namespace
@@ -278,7 +278,7 @@ TEST_F(PoetryDiskTest, ReloadReadsPoemsAndSongsAgainAndRestoresTheSelection)
     };
     writeScript(3);
 
-    PoetryDisk loaded(3, script, clock);
+    PoetryDisk loaded(democore::ProductionType::PoetryDisk, script, clock);
     ASSERT_EQ(loaded.getPoems().size(), 3u);
     EXPECT_EQ(loaded.getPoems()[2]->getTitle(), "Poem 3");
     EXPECT_EQ(loaded.getPoems()[0]->getWordStyle("sea").z, 1.0f);
@@ -315,7 +315,7 @@ TEST(PoetryDisk, TheProductionScriptParsesWithEveryPoemText)
 {
     const std::string data = std::string(VELLA_SOURCE_DIR) + "/data/";
     LogCapture log;
-    scripttest::RecordingContext context(3);
+    scripttest::RecordingContext context(democore::ProductionType::PoetryDisk);
     democore::parseScript(data + "poetry.txt", context);
     EXPECT_TRUE(log.parseErrors().empty()) << log.parseErrors().front();
     ASSERT_EQ(context.poems.size(), 10u);

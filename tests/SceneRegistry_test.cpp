@@ -160,7 +160,7 @@ protected:
         return result;
     }
 
-    Demo demo{1};
+    Demo demo{democore::ProductionType::Demo};
 };
 
 TEST_F(RegisteredScenes, TheProductionsScenesAreRegisteredByName)

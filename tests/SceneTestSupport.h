@@ -119,7 +119,7 @@ protected:
     // returns its timeline.
     std::vector<scripttest::TimelineRecord> loadProductionScript()
     {
-        scripttest::RecordingContext production(1);
+        scripttest::RecordingContext production(democore::ProductionType::Demo);
         democore::ScriptLoader().parseScript(std::string(VELLA_SOURCE_DIR) + "/data/script.txt", production);
         return production.timeline;
     }

@@ -19,8 +19,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-constexpr int kDemo = 1;
-constexpr int kPoetryDisk = 3;
+constexpr ProductionType kDemo = ProductionType::Demo;
+constexpr ProductionType kPoetryDisk = ProductionType::PoetryDisk;
 
 // Parses the text with a fresh loader and returns the parse-error lines.
 Lines parse(const std::string& text, RecordingContext& context)
@@ -31,7 +31,7 @@ Lines parse(const std::string& text, RecordingContext& context)
     return log.parseErrors();
 }
 
-Lines parse(const std::string& text, int type = kDemo)
+Lines parse(const std::string& text, ProductionType type = kDemo)
 {
     RecordingContext context(type);
     return parse(text, context);
@@ -383,7 +383,7 @@ TEST(ScriptLoader, RenderTargetsOfOneScriptShareAMemoryBudget)
 TEST(ScriptLoader, BlocksRefusedForTheProductionTypeAreSkippedWhole)
 {
     struct Case {
-        int type;
+        ProductionType type;
         const char* header;
         const char* message;
     };
@@ -563,7 +563,7 @@ TEST(ScriptLoader, RandomScriptsNeverStopTheLoader)
             }
             text += '\n';
         }
-        for (int type : {kDemo, kPoetryDisk}) {
+        for (ProductionType type : {kDemo, kPoetryDisk}) {
             RecordingContext context(type);
             LogCapture log;
             ScriptLoader loader;

@@ -64,7 +64,7 @@ struct TimelineRecord {
 
 class RecordingContext : public democore::DemoContext {
 public:
-    explicit RecordingContext(int type = 1) : DemoContext(type) {}
+    explicit RecordingContext(democore::ProductionType type = democore::ProductionType::Demo) : DemoContext(type) {}
 
     void handleDeveloperKeys() override {}
     bool isInitialized() override { return true; }

@@ -29,7 +29,7 @@ namespace {
 // clear of its widgets.
 class SplineEditor : public ::testing::Test, public guitest::GUIFixture {
 protected:
-    SplineEditor() : demo(1)
+    SplineEditor() : demo(democore::ProductionType::Demo)
     {
         demo.addTimelineEntry("globe", 12000, 20000, 1);
         manager = std::make_unique<GUIManager>(&demo);

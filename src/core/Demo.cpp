@@ -29,9 +29,9 @@ namespace {
 const char* const savedScriptName = "script_saved.txt";
 }  // namespace
 
-Demo::Demo(int type) : DemoContext(type) {}
+Demo::Demo(ProductionType type) : DemoContext(type) {}
 
-Demo::Demo(int type, const std::string& path, const CommandLineOptions& options)
+Demo::Demo(ProductionType type, const std::string& path, const CommandLineOptions& options)
     : DemoContext(type), startedUp(true), scriptPath(path)
 {
     DemoSystem& system = getDemoSystem();

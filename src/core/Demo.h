@@ -27,12 +27,12 @@ public:
     // Full start-up: parses the script, takes the display settings (dialog or
     // command line), opens the window and loads the music. isInitialized()
     // tells whether it all came up.
-    Demo(int prodType, const std::string& scriptPath, const CommandLineOptions& options = {});
+    Demo(ProductionType prodType, const std::string& scriptPath, const CommandLineOptions& options = {});
 
     // A demo with nothing started: no script, no window, no music. Scenes and
     // timeline entries are added by hand and stepped with updateAt/drawAt;
     // used by tests and tools.
-    explicit Demo(int prodType);
+    explicit Demo(ProductionType prodType);
 
     // Logs "demo quitting..", deletes scenes and timeline, releases the music
     // and closes the window.

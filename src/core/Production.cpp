@@ -94,7 +94,7 @@ bool Production::start(const StepMark& mark)
 bool Production::startDemo(const StepMark& mark)
 {
     DemoSystem& system = getDemoSystem();
-    auto created = std::make_unique<Demo>(1, kDemoScriptPath, options);
+    auto created = std::make_unique<Demo>(ProductionType::Demo, kDemoScriptPath, options);
     demo = created.get();
     production = std::move(created);
     clearLevel = system.glowEnabled() ? 0.0f : 1.0f;
@@ -136,7 +136,7 @@ bool Production::startPoetry(const StepMark& mark)
 {
     DemoSystem& system = getDemoSystem();
     ClockSource* clock = pacer.isLive() ? nullptr : &system.getVirtualClock();
-    auto created = std::make_unique<poemdisk::PoetryDisk>(3, poemdisk::kPoetryScriptPath, toConfigPreset(options),
+    auto created = std::make_unique<poemdisk::PoetryDisk>(ProductionType::PoetryDisk, poemdisk::kPoetryScriptPath, toConfigPreset(options),
                                                           options.capturing(), clock);
     poemdisk::PoetryDisk& disk = *created;
     production = std::move(created);

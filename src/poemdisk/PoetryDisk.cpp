@@ -58,7 +58,7 @@ private:
 
 }  // namespace
 
-PoetryDisk::PoetryDisk(int type, const std::string& path, const democore::ConfigPreset& preset, bool capturing,
+PoetryDisk::PoetryDisk(democore::ProductionType type, const std::string& path, const democore::ConfigPreset& preset, bool capturing,
                        democore::ClockSource* clockSource)
     : DemoContext(type), jukebox(std::make_unique<Jukebox>()), scriptPath(path), ownsWindow(true)
 {
@@ -89,7 +89,7 @@ PoetryDisk::PoetryDisk(int type, const std::string& path, const democore::Config
     jukebox->requestSong(0);
 }
 
-PoetryDisk::PoetryDisk(int type, const std::string& path, democore::ClockSource& clockSource)
+PoetryDisk::PoetryDisk(democore::ProductionType type, const std::string& path, democore::ClockSource& clockSource)
     : DemoContext(type), jukebox(std::make_unique<Jukebox>()), scriptPath(path), clock(&clockSource)
 {
     logLine("initializing poem disk");

@@ -46,11 +46,11 @@ public:
     // command line), opens the window, starts the jukebox with its first song.
     // `clock` (not owned) replaces the platform's millisecond tick when given.
     // The preset fills the settings dialog; a capture loads no music.
-    PoetryDisk(int type, const std::string& scriptPath, const democore::ConfigPreset& preset, bool capturing,
+    PoetryDisk(democore::ProductionType type, const std::string& scriptPath, const democore::ConfigPreset& preset, bool capturing,
                democore::ClockSource* clock = nullptr);
     // Without window, dialog or audio output: parses the script (an empty
     // path parses nothing) and starts in the title state. For tests and tools.
-    PoetryDisk(int type, const std::string& scriptPath, democore::ClockSource& clock);
+    PoetryDisk(democore::ProductionType type, const std::string& scriptPath, democore::ClockSource& clock);
     ~PoetryDisk() override;
 
     // The whole key handling, read from the window.

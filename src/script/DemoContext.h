@@ -13,9 +13,13 @@ class SongInfo;
 
 namespace democore {
 
+// The kinds of production a script can describe; the loader accepts blocks
+// by it. The numbers are the ones scripts and tools have always used.
+enum class ProductionType { Demo = 1, PoetryDisk = 3 };
+
 class DemoContext {
 public:
-    explicit DemoContext(int type) : prodType(type) {}
+    explicit DemoContext(ProductionType type) : prodType(type) {}
     virtual ~DemoContext();
 
     DemoContext(const DemoContext&) = delete;
@@ -44,8 +48,7 @@ public:
     virtual void addPoem(const poemdisk::PoemRecord& poem);
     virtual void addSongInfo(std::unique_ptr<poemdisk::SongInfo> songInfo);
 
-    // 1 for the demo, 3 for the poetry disk; the loader accepts blocks by it.
-    int prodType;
+    ProductionType prodType;
 };
 
 }  // namespace democore

@@ -31,8 +31,6 @@ namespace democore {
 
 namespace {
 
-constexpr int kDemoType = 1;
-constexpr int kPoetryDiskType = 3;
 
 // Render targets are bound to framebuffer objects of at most 2048 pixels a
 // side; anything beyond twice that is a typing error, not a buffer to allocate.
@@ -190,8 +188,8 @@ void ScriptLoader::interpret(DemoContext& context) {
     getSyncManager().clear();
     getParamManager().clearParameters();
 
-    const bool demo = context.prodType == kDemoType;
-    const bool poetryDisk = context.prodType == kPoetryDiskType;
+    const bool demo = context.prodType == ProductionType::Demo;
+    const bool poetryDisk = context.prodType == ProductionType::PoetryDisk;
     std::vector<std::string> header;
     while (nextLine(header, false)) {
         const std::string& keyword = header[0];

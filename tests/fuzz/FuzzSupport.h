@@ -58,7 +58,7 @@ inline std::vector<std::string> splitLines(const std::string& text)
 // A production of either type that keeps the records the loader hands it.
 class FuzzContext : public democore::DemoContext {
 public:
-    explicit FuzzContext(int type) : DemoContext(type) {}
+    explicit FuzzContext(democore::ProductionType type) : DemoContext(type) {}
 
     void handleDeveloperKeys() override {}
     bool isInitialized() override { return true; }

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kPoetryDiskType = 3;
 constexpr size_t kPoemsRead = 2;
 
 const democore::Font& productionFont()
@@ -75,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> text =
         vellafuzz::splitLines(nul == std::string::npos ? input : input.substr(nul + 1));
 
-    vellafuzz::FuzzContext context(kPoetryDiskType);
+    vellafuzz::FuzzContext context(democore::ProductionType::PoetryDisk);
     democore::ScriptLoader loader;
     loader.parseText(script, context);
     // Every poem gets the same text and runs the same view code, so reading

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text = vellafuzz::asText(data, size);
     // The first byte picks the production type, so both sets of blocks are
     // explored; the loader sees the whole text either way.
-    const int type = (size > 0 && (data[0] & 1)) ? 3 : 1;
+    const democore::ProductionType type =
+        (size > 0 && (data[0] & 1)) ? democore::ProductionType::PoetryDisk : democore::ProductionType::Demo;
     vellafuzz::FuzzContext context(type);
     democore::ScriptLoader loader;
     loader.parseText(text, context);

@@ -78,7 +78,7 @@ protected:
         textures.uploadTextures();
         ASSERT_TRUE(getFontManager().addFont("debugfont", data + "fonts/testi.fnt", "testi_0.png"));
 
-        disk = std::make_unique<PoetryDisk>(3, data + "poetry.txt", clock);
+        disk = std::make_unique<PoetryDisk>(democore::ProductionType::PoetryDisk, data + "poetry.txt", clock);
         for (const auto& poem : disk->getPoems())
             poem->loadText(data + "poems/");
         disk->update();

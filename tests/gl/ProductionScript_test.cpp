@@ -132,7 +132,7 @@ protected:
         glFinish();
     }
 
-    Demo demo{1};
+    Demo demo{democore::ProductionType::Demo};
     bool developerBefore = true;
 };
 

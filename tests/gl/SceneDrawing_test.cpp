@@ -55,7 +55,7 @@ protected:
         return marked;
     }
 
-    Demo demo{1};
+    Demo demo{democore::ProductionType::Demo};
     std::vector<scripttest::TimelineRecord> timeline;
 };
 

@@ -191,7 +191,7 @@ protected:
         glFinish();
     }
 
-    Demo demo{1};
+    Demo demo{democore::ProductionType::Demo};
 };
 
 TEST_F(SceneTorture, AbsurdParametersNeitherHangNorExhaustMemory)

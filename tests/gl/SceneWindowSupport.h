@@ -45,7 +45,7 @@ inline bool openWindowAndScript()
             return false;
         }
     }
-    static democore::Demo* scriptDemo = new democore::Demo(1);
+    static democore::Demo* scriptDemo = new democore::Demo(democore::ProductionType::Demo);
     democore::ScriptLoader().parseScript(std::string(VELLA_SOURCE_DIR) + "/data/script.txt", *scriptDemo);
     return glGetString(GL_VERSION) != nullptr;
 }
