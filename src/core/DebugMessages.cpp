@@ -2,6 +2,7 @@
 // kept, so a steady frame allocates nothing once the lines have been seen.
 
 #include "core/DebugMessages.h"
+#include "base/ProcessWide.h"
 
 #include <algorithm>
 
@@ -15,8 +16,7 @@ namespace democore {
 
 DebugMessages& getDebugMessages()
 {
-    static DebugMessages instance;
-    return instance;
+    return processWide<DebugMessages>();
 }
 
 void DebugMessages::addMessage(const std::string& text)

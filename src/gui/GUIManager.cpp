@@ -1,6 +1,7 @@
 // GUI manager: window creation, views, input routing, dialogs and drawing.
 
 #include "gui/GUIManager.h"
+#include "base/ProcessWide.h"
 
 #include "render/DemoSystem.h"
 #include "render/Viewport.h"
@@ -49,8 +50,7 @@ void initGUI(democore::TimelineView* demo)
 
 GUIManager& getGUIManager()
 {
-    static GUIManager manager;
-    return manager;
+    return democore::processWide<GUIManager>();
 }
 
 GUIManager::GUIManager() : GUIManager(initialDemo) {}

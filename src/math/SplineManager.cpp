@@ -2,6 +2,7 @@
 // line reader and writing through the atomic line writer.
 
 #include "math/SplineManager.h"
+#include "base/ProcessWide.h"
 
 #include "base/DemoTime.h"
 #include "base/Log.h"
@@ -127,8 +128,7 @@ void SplineManager::setSaveDirectory(const std::string& path)
 
 SplineManager& getSplineManager()
 {
-    static SplineManager manager;
-    return manager;
+    return democore::processWide<SplineManager>();
 }
 
 }  // namespace demomath

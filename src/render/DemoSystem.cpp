@@ -3,6 +3,7 @@
 // GL error reporting and the frames-per-second figure.
 
 #include "render/DemoSystem.h"
+#include "base/ProcessWide.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,8 +48,7 @@ struct DemoSystem::Platform {
 
 DemoSystem& getDemoSystem()
 {
-    static DemoSystem instance;
-    return instance;
+    return processWide<DemoSystem>();
 }
 
 namespace {

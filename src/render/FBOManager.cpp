@@ -50,11 +50,19 @@ bool framebufferEntryPointsLoaded()
            glBindRenderbufferEXT != nullptr && glRenderbufferStorageEXT != nullptr;
 }
 
+// The window is closed by hand first: the display mode it may have changed
+// is given back only then.
+[[noreturn]] void exitWithoutWindow()
+{
+    getDemoSystem().killWindow();
+    std::exit(0);
+}
+
 [[noreturn]] void exitUnsupported()
 {
     logLine("GL_FRAMEBUFFER_UNSUPPORTED_EXT!\nYour graphics card does not support framebuffer objects.\n"
             "You either need to upgrade drivers or buy a better one\n");
-    std::exit(0);
+    exitWithoutWindow();
 }
 
 }  // namespace
@@ -126,7 +134,7 @@ FBOManager::FBOManager()
             exitUnsupported();
         }
         logLine("something strange happened\n");
-        std::exit(0);
+        exitWithoutWindow();
     }
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }

@@ -2,6 +2,7 @@
 // parser uses ("x=12" -> 12).
 
 #include "render/FontManager.h"
+#include "base/ProcessWide.h"
 
 #include <sstream>
 #include <vector>
@@ -59,9 +60,9 @@ int FontManager::parseNumberToken(const std::string& token) {
     return value;
 }
 
-FontManager& getFontManager() {
-    static FontManager manager;
-    return manager;
+FontManager& getFontManager()
+{
+    return processWide<FontManager>();
 }
 
 }  // namespace democore

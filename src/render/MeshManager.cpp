@@ -2,6 +2,7 @@
 // start-up scan of the mesh directory.
 
 #include "render/MeshManager.h"
+#include "base/ProcessWide.h"
 
 #include <vector>
 
@@ -81,11 +82,9 @@ void MeshManager::clear() {
     m_materials.clear();
 }
 
-// Never destroyed: meshes own GL buffers, which must not be deleted after the
-// window and its context are gone at process exit.
-MeshManager& getMeshManager() {
-    static MeshManager* manager = new MeshManager;
-    return *manager;
+MeshManager& getMeshManager()
+{
+    return processWide<MeshManager>();
 }
 
 }  // namespace democore

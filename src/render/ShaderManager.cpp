@@ -3,6 +3,7 @@
 // shaders that were never used.
 
 #include "render/ShaderManager.h"
+#include "base/ProcessWide.h"
 
 #include <GL/glew.h>
 
@@ -21,8 +22,7 @@ ShaderManager::~ShaderManager() = default;
 
 ShaderManager& getShaderManager()
 {
-    static ShaderManager manager;
-    return manager;
+    return processWide<ShaderManager>();
 }
 
 bool ShaderManager::readShaderSource(const std::string& path, std::string& text)

@@ -4,6 +4,7 @@
 // for render targets, to the framebuffer object of their size.
 
 #include "render/TextureManager.h"
+#include "base/ProcessWide.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -45,8 +46,7 @@ TextureManager::~TextureManager() = default;
 
 TextureManager& getTextureManager()
 {
-    static TextureManager manager;
-    return manager;
+    return processWide<TextureManager>();
 }
 
 void TextureManager::initFBOManager()

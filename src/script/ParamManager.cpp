@@ -1,14 +1,15 @@
 // ParamManager: the registry of parameter namespaces and the current one.
 
 #include "script/ParamManager.h"
+#include "base/ProcessWide.h"
 
 #include "base/FileUtils.h"
 
 namespace democore {
 
-ParamManager& getParamManager() {
-    static ParamManager* manager = new ParamManager();
-    return *manager;
+ParamManager& getParamManager()
+{
+    return processWide<ParamManager>();
 }
 
 void ParamManager::setCurrentNamespace(const std::string& name) { m_current = toLowerAscii(name); }

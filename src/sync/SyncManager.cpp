@@ -1,6 +1,7 @@
 // SyncManager: the named beats, trigger lists and events of the script.
 
 #include "sync/SyncManager.h"
+#include "base/ProcessWide.h"
 
 #include "sync/SyncClock.h"
 #include "base/Log.h"
@@ -9,9 +10,9 @@
 
 namespace democore {
 
-SyncManager& getSyncManager() {
-    static SyncManager* manager = new SyncManager();
-    return *manager;
+SyncManager& getSyncManager()
+{
+    return processWide<SyncManager>();
 }
 
 void SyncManager::clear() {
