@@ -9,9 +9,9 @@
 
 #include <filesystem>
 
-#include "render/DemoSystem.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
+#include "render/DemoSystem.h"
 #include "render/PostProcessor.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
@@ -50,8 +50,7 @@ bool openWindow()
     TextureManager& textures = getTextureManager();
     textures.initFBOManager();
     const std::pair<const char*, int> targets[] = {
-        {"postprocess_512", 512},
-        {"postprocess_256", 256},   {"postprocess_128", 128},   {"postprocess_128_2", 128}};
+        {"postprocess_512", 512}, {"postprocess_256", 256}, {"postprocess_128", 128}, {"postprocess_128_2", 128}};
     for (const auto& [name, size] : targets) {
         textures.addImage(name, createImage(size, size));
     }

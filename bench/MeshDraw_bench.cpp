@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "render/DemoSystem.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
+#include "render/DemoSystem.h"
 #include "render/Light.h"
 #include "render/Material.h"
 #include "render/Mesh.h"
@@ -26,7 +26,8 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kCubes = 1000;
 
-bool openWindow() {
+bool openWindow()
+{
     static int state = 0;
     if (state == 0) {
         GLWindow::setErrorBoxesEnabled(false);
@@ -51,7 +52,8 @@ bool openWindow() {
 }
 
 // A 10 x 10 x 10 block of small rotated cubes in front of the camera.
-void drawFrame(Mesh& cube, const Material& material, const Light& light) {
+void drawFrame(Mesh& cube, const Material& material, const Light& light)
+{
     glViewport(0, 0, kWidth, kHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DemoSystem& system = getDemoSystem();
@@ -77,7 +79,8 @@ void drawFrame(Mesh& cube, const Material& material, const Light& light) {
     glFinish();
 }
 
-void runCubes(benchmark::State& state, bool useBuffer) {
+void runCubes(benchmark::State& state, bool useBuffer)
+{
     if (!openWindow()) {
         state.SkipWithError("no OpenGL window (run under xvfb-run)");
         return;
@@ -96,11 +99,18 @@ void runCubes(benchmark::State& state, bool useBuffer) {
     for (auto _ : state) {
         drawFrame(*cube, material, light);
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_ThousandCubesVertexBuffer(benchmark::State& state) { runCubes(state, true); }
-void BM_ThousandCubesImmediate(benchmark::State& state) { runCubes(state, false); }
+void BM_ThousandCubesVertexBuffer(benchmark::State& state)
+{
+    runCubes(state, true);
+}
+void BM_ThousandCubesImmediate(benchmark::State& state)
+{
+    runCubes(state, false);
+}
 
 }  // namespace
 

@@ -21,8 +21,8 @@ namespace benchsupport {
 inline int busyMoment(const democore::TimelineEntry& entry)
 {
     static const std::map<std::string, int> moments = {
-        {"credits", 10000},   {"concentric", 27500}, {"trollheim", 47700},     {"wovenmesh", 69300},
-        {"sextuplet", 98000}, {"bauhaus", 120000},   {"fivefold", 140000},     {"globe", 162000},
+        {"credits", 10000},        {"concentric", 27500}, {"trollheim", 47700}, {"wovenmesh", 69300},
+        {"sextuplet", 98000},      {"bauhaus", 120000},   {"fivefold", 140000}, {"globe", 162000},
         {"participation", 184000}, {"greetings", 200300},
     };
     const auto busy = moments.find(entry.sceneName);

@@ -13,12 +13,12 @@
 #include <streambuf>
 #include <string>
 
-#include "core/Demo.h"
-#include "render/DemoSystem.h"
 #include "base/Log.h"
-#include "scenes/Scene.h"
+#include "core/Demo.h"
 #include "math/Random.h"
+#include "render/DemoSystem.h"
 #include "render/MeshManager.h"
+#include "scenes/Scene.h"
 #include "scenes/SceneRegistry.h"
 #include "script/ScriptLoader.h"
 #include "sync/SyncManager.h"
@@ -81,15 +81,45 @@ void BM_SceneUpdate(benchmark::State& state, const std::string& name, int busy)
 }
 
 // The same busy moments as the frame benchmark (scene_frames).
-BENCHMARK_CAPTURE(BM_SceneUpdate, credits, std::string("credits"), 10000)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_SceneUpdate, concentric, std::string("concentric"), 27500)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_SceneUpdate, trollheim, std::string("trollheim"), 47700)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_SceneUpdate, wovenmesh, std::string("wovenmesh"), 69300)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_SceneUpdate, sextuplet, std::string("sextuplet"), 98000)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_SceneUpdate, bauhaus, std::string("bauhaus"), 120000)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_SceneUpdate, fivefold, std::string("fivefold"), 140000)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_SceneUpdate, globe, std::string("globe"), 162000)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_SceneUpdate, participation, std::string("participation"), 184000)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_SceneUpdate, greetings, std::string("greetings"), 200300)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneUpdate, credits, std::string("credits"), 10000)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneUpdate, concentric, std::string("concentric"), 27500)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneUpdate, trollheim, std::string("trollheim"), 47700)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneUpdate, wovenmesh, std::string("wovenmesh"), 69300)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneUpdate, sextuplet, std::string("sextuplet"), 98000)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneUpdate, bauhaus, std::string("bauhaus"), 120000)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneUpdate, fivefold, std::string("fivefold"), 140000)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneUpdate, globe, std::string("globe"), 162000)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneUpdate, participation, std::string("participation"), 184000)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneUpdate, greetings, std::string("greetings"), 200300)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

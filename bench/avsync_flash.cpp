@@ -14,15 +14,15 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "render/DemoSystem.h"
 #include "platform/ConfigDialog.h"
+#include "render/DemoSystem.h"
 
 using namespace democore;
 
@@ -82,8 +82,8 @@ void clickCallback(void*, Uint8* stream, int length)
     }
     for (int i = 0; i < frames; ++i, ++clickFrame) {
         const short value = clickFrame < 220
-            ? static_cast<short>(0.8 * 32767 * std::sin(2.0 * M_PI * 1000.0 * clickFrame / 44100.0))
-            : 0;
+                                ? static_cast<short>(0.8 * 32767 * std::sin(2.0 * M_PI * 1000.0 * clickFrame / 44100.0))
+                                : 0;
         out[2 * i] = value;
         out[2 * i + 1] = value;
     }

@@ -116,8 +116,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             for (const std::string& item : splitList(value)) {
                 Mode mode;
                 char rest = 0;
-                if (std::sscanf(item.c_str(), "%dx%d%c", &mode.width, &mode.height, &rest) != 2 ||
-                    mode.width < 16 || mode.height < 16 || mode.width > 8192 || mode.height > 8192) {
+                if (std::sscanf(item.c_str(), "%dx%d%c", &mode.width, &mode.height, &rest) != 2 || mode.width < 16 ||
+                    mode.height < 16 || mode.width > 8192 || mode.height > 8192) {
                     ok = false;
                     break;
                 }
@@ -263,8 +263,7 @@ void sendLine(int fd, const std::string& line)
 std::string formatStats(const std::string& name, const Stats& stats)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "row\t%s\t%d\t%.3f\t%.3f", name.c_str(), stats.count, stats.median,
-                  stats.p95);
+    std::snprintf(text, sizeof text, "row\t%s\t%d\t%.3f\t%.3f", name.c_str(), stats.count, stats.median, stats.p95);
     return text;
 }
 
@@ -458,8 +457,8 @@ void printTable(const std::vector<Row>& rows, const std::vector<std::string>& in
                 return other.stats.median;
         return 0.0;
     };
-    std::printf("%-14s %-10s %-4s %6s %10s %10s %8s  %s\n", "scene", "mode", "neon", "frames", "median ms",
-                "p95 ms", "ratio", "target");
+    std::printf("%-14s %-10s %-4s %6s %10s %10s %8s  %s\n", "scene", "mode", "neon", "frames", "median ms", "p95 ms",
+                "ratio", "target");
     for (const Row& row : rows) {
         const double floor = floorOf(row);
         const bool isFloor = row.name.rfind("floor:", 0) == 0;
@@ -470,8 +469,7 @@ void printTable(const std::vector<Row>& rows, const std::vector<std::string>& in
             std::snprintf(ratio, sizeof ratio, "%.2f", value);
             if (!isFloor) {
                 const double limit = row.neon ? 1.5 : 8.0;
-                verdict = value <= limit ? (row.neon ? "ok (<=1.5)" : "ok (<=8)")
-                                         : (row.neon ? "over 1.5" : "over 8");
+                verdict = value <= limit ? (row.neon ? "ok (<=1.5)" : "ok (<=8)") : (row.neon ? "over 1.5" : "over 8");
             }
         }
         std::printf("%-14s %-10s %-4s %6d %10.2f %10.2f %8s  %s\n", row.name.c_str(), row.mode.c_str(),
@@ -494,9 +492,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::error_code ignored;
-    const std::filesystem::path root =
-        options.dataDir.empty() ? std::filesystem::path(VELLA_BENCH_SOURCE_DIR)
-                                : std::filesystem::absolute(options.dataDir, ignored);
+    const std::filesystem::path root = options.dataDir.empty() ? std::filesystem::path(VELLA_BENCH_SOURCE_DIR)
+                                                               : std::filesystem::absolute(options.dataDir, ignored);
     if (!std::filesystem::is_regular_file(root / "data" / "script.txt", ignored)) {
         std::fprintf(stderr, "scene_frames: no data/script.txt in %s\n", root.c_str());
         return 2;

@@ -9,8 +9,8 @@
 #include <streambuf>
 #include <string>
 
-#include "script/DemoContext.h"
 #include "base/Log.h"
+#include "script/DemoContext.h"
 #include "script/ScriptLoader.h"
 
 namespace {
@@ -63,15 +63,33 @@ int buildScript(int target, std::string& text)
             for (int i = 0; i < 45 && lines < target - 2; ++i) {
                 const std::string p = std::to_string(i);
                 switch (i % 9) {
-                case 0: line("\tfloat speed" + p + " = " + std::to_string(i * 0.125)); break;
-                case 1: line("\tint count" + p + " = " + std::to_string(i * 7)); break;
-                case 2: line("\tbool flag" + p + " = true"); break;
-                case 3: line("\tblendmode blend" + p + " = gl_one_minus_src_alpha"); break;
-                case 4: line("\tvector3 pos" + p + " = 1.5 -2.25 " + p); break;
-                case 5: line("\trange span" + p + " = 0.1 0.9"); break;
-                case 6: line("\tcolor3 tint" + p + " = 0.2 0.4 0.6"); break;
-                case 7: line("\tcolor4 glow" + p + " = 1 0.5 0.25 0.75"); break;
-                default: line("\tstring text" + p + " = some words here"); break;
+                case 0:
+                    line("\tfloat speed" + p + " = " + std::to_string(i * 0.125));
+                    break;
+                case 1:
+                    line("\tint count" + p + " = " + std::to_string(i * 7));
+                    break;
+                case 2:
+                    line("\tbool flag" + p + " = true");
+                    break;
+                case 3:
+                    line("\tblendmode blend" + p + " = gl_one_minus_src_alpha");
+                    break;
+                case 4:
+                    line("\tvector3 pos" + p + " = 1.5 -2.25 " + p);
+                    break;
+                case 5:
+                    line("\trange span" + p + " = 0.1 0.9");
+                    break;
+                case 6:
+                    line("\tcolor3 tint" + p + " = 0.2 0.4 0.6");
+                    break;
+                case 7:
+                    line("\tcolor4 glow" + p + " = 1 0.5 0.25 0.75");
+                    break;
+                default:
+                    line("\tstring text" + p + " = some words here");
+                    break;
                 }
             }
             line("}");

@@ -169,8 +169,8 @@ TEST_F(BauhausScene, RunsWithMissingZeroNegativeAndHugeParameters)
         {Param::Colour, "color3"},
         {Param::Colour, "color4"},
     };
-    for (const char* cut : {"cutsizex1", "cutsizex2", "cutsizey1", "cutsizey2", "cutstartx1", "cutstartx2",
-                            "cutstarty1", "cutstarty2"}) {
+    for (const char* cut :
+         {"cutsizex1", "cutsizex2", "cutsizey1", "cutsizey2", "cutstartx1", "cutstartx2", "cutstarty1", "cutstarty2"}) {
         params.push_back({Param::RangeType, cut});
     }
     getSyncManager().addBeat("basicbeat0", std::make_unique<Beat>("basicbeat0", 120.0f, 0));

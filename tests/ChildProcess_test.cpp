@@ -2,8 +2,8 @@
 // that stops reading is an error value (not SIGPIPE), exit statuses, its own
 // process group, and the PATH look-up.
 
-#include "platform/ChildProcess.h"
 #include "ScopedGlobals.h"
+#include "platform/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

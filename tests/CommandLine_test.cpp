@@ -171,8 +171,8 @@ TEST(CommandLine, RenderOptions)
     EXPECT_EQ(p.width, 1280);
     EXPECT_EQ(p.height, 720);
 
-    r = parseCommandLine({"--frames", "out", "--fps", "240", "--from", "1000", "--to", "1001", "--mode", "320x180",
-                          "--neon"});
+    r = parseCommandLine(
+        {"--frames", "out", "--fps", "240", "--from", "1000", "--to", "1001", "--mode", "320x180", "--neon"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.options.framesDir, "out");
     EXPECT_EQ(r.options.fps, 240);

@@ -31,7 +31,7 @@ TEST(ConfigDialogModes, FilterKeepsDeepLargeModesInOrder)
 {
     const std::vector<DisplayMode> all = {
         mode(1024, 768, 32, 60), mode(1280, 720, 32, 60),  // 720 is below 768
-        mode(1024, 768, 16, 60),                            // 16-bit never listed
+        mode(1024, 768, 16, 60),                           // 16-bit never listed
         mode(1024, 768, 32, 85), mode(600, 800, 32, 60),   // narrower than 640
         mode(1920, 1080, 32, 0),
     };
@@ -50,17 +50,17 @@ TEST(ConfigDialogModes, FilterKeepsDeepLargeModesInOrder)
 
 TEST(ConfigDialogModes, Preselection)
 {
-    const std::vector<DisplayMode> modes = {mode(1280, 768, 32, 60), mode(1920, 1080, 32, 60),
-                                            mode(1280, 768, 32, 75), mode(1920, 1080, 32, 75)};
+    const std::vector<DisplayMode> modes = {mode(1280, 768, 32, 60), mode(1920, 1080, 32, 60), mode(1280, 768, 32, 75),
+                                            mode(1920, 1080, 32, 75)};
     struct Case {
         bool developer;
         int desktopW, desktopH;
         int expected;
     };
     const Case cases[] = {
-        {true, 1920, 1080, 2},    // last 1280 x 768
-        {false, 1920, 1080, 3},   // last of the desktop size
-        {false, 1600, 1200, 0},   // no match: the first line
+        {true, 1920, 1080, 2},   // last 1280 x 768
+        {false, 1920, 1080, 3},  // last of the desktop size
+        {false, 1600, 1200, 0},  // no match: the first line
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, ConfigDialog::preselectMode(modes, c.developer, c.desktopW, c.desktopH));
@@ -92,9 +92,10 @@ protected:
     void TearDown() override { democore::redirectLog(nullptr); }
     std::ostringstream log_;
     ConfigDialog xvfbLike_{1920, 1080, {mode(1920, 1080, 32, 0)}};
-    ConfigDialog monitor_{1920, 1080,
-                          {mode(1024, 768, 32, 60), mode(1280, 768, 32, 60), mode(1920, 1080, 32, 60),
-                           mode(1920, 1080, 32, 75)}};
+    ConfigDialog monitor_{
+        1920,
+        1080,
+        {mode(1024, 768, 32, 60), mode(1280, 768, 32, 60), mode(1920, 1080, 32, 60), mode(1920, 1080, 32, 75)}};
 };
 
 TEST_F(ConfigDialogRun, DefaultsFollowDeveloperMode)
@@ -149,8 +150,7 @@ TEST_F(ConfigDialogRun, FullscreenSizeWithoutModeTakesTheNearestAndSaysSo)
     EXPECT_EQ(1, monitor_.getModeIndex());
     EXPECT_EQ(1280, monitor_.getWidth());
     EXPECT_EQ(768, monitor_.getHeight());
-    EXPECT_NE(std::string::npos,
-              log_.str().find("no display mode 1280x800@60, using the nearest one 1280x768@60"));
+    EXPECT_NE(std::string::npos, log_.str().find("no display mode 1280x800@60, using the nearest one 1280x768@60"));
 
     // Exact size, refresh rate chosen among equals.
     log_.str("");

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "GUITestSupport.h"
+#include "base/FileUtils.h"
 #include "gui/ConfigWindow.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckbox.h"
 #include "gui/GUIDropDown.h"
 #include "platform/KeyCodes.h"
 #include "render/Font.h"
-#include "base/FileUtils.h"
 
 using namespace demogui;
 using democore::ConfigDialog;
@@ -246,8 +246,7 @@ TEST_F(ConfigWindowTest, LabelsFitTheirControlsInTheGUIFont)
         const int groupRight = window->pixelsX(78);
         for (const char* name : {"checkbox_fullscreen", "checkbox_sound", "checkbox_alwaysontop", "checkbox_neon"}) {
             const GUICheckbox* box = window->find<GUICheckbox>(name);
-            const float labelRight =
-                box->getX() + box->getWidth() / 2.0f + 8.0f + textWidth(box->getLabel()) / 2.0f;
+            const float labelRight = box->getX() + box->getWidth() / 2.0f + 8.0f + textWidth(box->getLabel()) / 2.0f;
             EXPECT_LT(labelRight, groupRight) << name;
             EXPECT_GE(box->getHeight(), rows(1));
         }

@@ -34,10 +34,20 @@ TEST_F(CreditsWindows, RectanglesFadeInHoldAndVanishAtTheirRemoveTime)
         float alpha;  // negative: not drawn
     };
     const Case cases[] = {
-        {1, 0.1f, -1.0f}, {1, 0.2f, 0.0f}, {1, 0.3f, 0.5f}, {1, 0.4f, 1.0f}, {1, 0.6f, 1.0f},
-        {1, 0.8f, 1.0f},  {1, 0.81f, -1.0f}, {2, 0.49f, -1.0f}, {2, 0.5f, 1.0f}, {2, 0.95f, -1.0f},
+        {1, 0.1f, -1.0f},
+        {1, 0.2f, 0.0f},
+        {1, 0.3f, 0.5f},
+        {1, 0.4f, 1.0f},
+        {1, 0.6f, 1.0f},
+        {1, 0.8f, 1.0f},
+        {1, 0.81f, -1.0f},
+        {2, 0.49f, -1.0f},
+        {2, 0.5f, 1.0f},
+        {2, 0.95f, -1.0f},
         // Rectangles 3 and 4 have no parameters: everything 0, nothing drawn after progress 0.
-        {3, 0.0f, 1.0f}, {3, 0.5f, -1.0f}, {4, 1.0f, -1.0f},
+        {3, 0.0f, 1.0f},
+        {3, 0.5f, -1.0f},
+        {4, 1.0f, -1.0f},
     };
     for (const Case& c : cases) {
         const float alpha = Credits::rectangleAlpha(c.rectangle, c.p);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "render/DemoSystem.h"
 #include "base/Log.h"
+#include "render/DemoSystem.h"
 
 using namespace democore;
 
@@ -72,8 +72,8 @@ TEST_F(DemoTimeline, ProgressAndActivityFollowTheEntryInterval)
         bool drawn;
         float progress;
     };
-    const Case cases[] = {{999, false, 0.0f}, {1000, true, 0.0f}, {1500, true, 0.5f}, {1999, true, 0.999f},
-                          {2000, false, 0.0f}};
+    const Case cases[] = {
+        {999, false, 0.0f}, {1000, true, 0.0f}, {1500, true, 0.5f}, {1999, true, 0.999f}, {2000, false, 0.0f}};
     for (const Case& c : cases) {
         scene->drawnProgress.clear();
         demo.updateAt(c.time);
@@ -184,7 +184,8 @@ TEST_F(DemoTimeline, EntryNamingNoSceneIsReportedOnceAndSkipped)
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(text.find(report, first + 1), std::string::npos);
     EXPECT_EQ(demo.getScene("nosuchscene"), nullptr);
-    EXPECT_NE(logText.str().find("error! Trying to fetch scene nosuchscene but it does not exist\n"), std::string::npos);
+    EXPECT_NE(logText.str().find("error! Trying to fetch scene nosuchscene but it does not exist\n"),
+              std::string::npos);
 }
 
 TEST_F(DemoTimeline, ReplacingASceneUnbindsItsEntriesAndInitRunsInNameOrder)

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Demo.h"
-#include "render/DemoSystem.h"
-#include "platform/KeySource.h"
 #include "base/Log.h"
+#include "core/Demo.h"
 #include "platform/KeyCodes.h"
+#include "platform/KeySource.h"
+#include "render/DemoSystem.h"
 
 using namespace democore;
 namespace fs = std::filesystem;
@@ -42,10 +42,9 @@ public:
     std::vector<std::string>& journal;
 };
 
-const char* const kScript =
-    "democonfig\n{\n    developermode = true\n    endtime = 100000\n    jumptime = 3000\n}\n"
-    "timeline\n{\n    bauhaus 0 100000 1\n}\n"
-    "namespace look\n{\n    float size = 2.5\n}\n";
+const char* const kScript = "democonfig\n{\n    developermode = true\n    endtime = 100000\n    jumptime = 3000\n}\n"
+                            "timeline\n{\n    bauhaus 0 100000 1\n}\n"
+                            "namespace look\n{\n    float size = 2.5\n}\n";
 
 class DeveloperKeys : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
-#include "base/FileUtils.h"
 #include "ScopedGlobals.h"
+#include "base/FileUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -89,9 +89,9 @@ TEST(FileUtils, PatternsMatchWithoutCase)
         bool matches;
     };
     const Case cases[] = {
-        {"glow.vs", "*.vs", true},     {"GLOW.VS", "*.vs", true},     {"glow.fs", "*.vs", false},
-        {"a.vs.bak", "*.vs", false},   {"x", "*", true},              {"", "*", true},
-        {"ab", "a?", true},            {"abc", "a?", false},          {"aXbYc", "a*b*c", true},
+        {"glow.vs", "*.vs", true},   {"GLOW.VS", "*.vs", true}, {"glow.fs", "*.vs", false},
+        {"a.vs.bak", "*.vs", false}, {"x", "*", true},          {"", "*", true},
+        {"ab", "a?", true},          {"abc", "a?", false},      {"aXbYc", "a*b*c", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(matchesPattern(c.text, c.pattern), c.matches) << c.text << " ~ " << c.pattern;

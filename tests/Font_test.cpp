@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "ScopedGlobals.h"
 #include "base/Log.h"
 #include "render/FontManager.h"
-#include "ScopedGlobals.h"
 
 using namespace democore;
 
@@ -125,7 +125,8 @@ TEST(FontParseTest, BadRecordsAreSkippedWithALogLine)
     const testsupport::ScopedLog redirected(log);
     Font font("bad", "bad.png");
     font.parseDescriptor(
-        "CHAR ID=66 X=64 Y=128 WIDTH=4 HEIGHT=4 XOFFSET=0 YOFFSET=0 XADVANCE=6 PAGE=0 CHNL=0\n"  // before common: 256x256
+        "CHAR ID=66 X=64 Y=128 WIDTH=4 HEIGHT=4 XOFFSET=0 YOFFSET=0 XADVANCE=6 PAGE=0 CHNL=0\n"  // before common:
+                                                                                                 // 256x256
         "common lineHeight=20 base=12 scaleW=0 scaleH=64\n"  // zero width would divide by zero
         "char id=300 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=6 page=0 chnl=0\n"
         "char id=-5 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=6 page=0 chnl=0\n"
@@ -185,7 +186,14 @@ TEST(ShippedFontTest, NonAsciiLabelsAreOneGlyphPerCharacter)
         std::vector<int> codes;
     } labels[] = {
         {"R\xc3\xa9sum\xc3\xa9", {'R', 0xe9, 's', 'u', 'm', 0xe9}},
-        {"\xc3\x9c" "n" "\xc3\xaf" "c" "\xc3\xb6" "d" "\xc3\xa9", {0xdc, 'n', 0xef, 'c', 0xf6, 'd', 0xe9}},
+        {"\xc3\x9c"
+         "n"
+         "\xc3\xaf"
+         "c"
+         "\xc3\xb6"
+         "d"
+         "\xc3\xa9",
+         {0xdc, 'n', 0xef, 'c', 0xf6, 'd', 0xe9}},
         {"AVAW To", {'A', 'V', 'A', 'W', ' ', 'T', 'o'}},
     };
     for (const auto& label : labels) {
@@ -200,8 +208,8 @@ TEST(ShippedFontTest, NonAsciiLabelsAreOneGlyphPerCharacter)
             }
         }
         std::vector<int> placed;
-        const float penEnd = font.forEachGlyph(label.utf8, 3.0f, 0.0f, 1.0f,
-                                               [&placed](const GlyphPlacement& quad) { placed.push_back(quad.glyph->id); });
+        const float penEnd = font.forEachGlyph(
+            label.utf8, 3.0f, 0.0f, 1.0f, [&placed](const GlyphPlacement& quad) { placed.push_back(quad.glyph->id); });
         EXPECT_EQ(placed, label.codes) << label.utf8;
         EXPECT_FLOAT_EQ(font.getTextWidth(label.utf8), advances) << label.utf8;
         EXPECT_FLOAT_EQ(penEnd, 3.0f + advances) << label.utf8;

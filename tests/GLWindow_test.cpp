@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "base/Log.h"
 #include "ScopedGlobals.h"
+#include "base/Log.h"
 
 namespace {
 
@@ -172,8 +172,7 @@ TEST(GLWindowCreation, WithoutDisplayFailsWithLogLineAndNoBox)
     EXPECT_FALSE(window.createWindow(640, 480, 32, false, false, 0, 0));
     EXPECT_FALSE(window.exists());
     EXPECT_NE(std::string::npos, log.str().find("creating window 640x480x32 fsaa = 0"));
-    EXPECT_NE(std::string::npos,
-              log.str().find("GLWindow::createWindow(): DemoGL luokan rekisteröinti epäonnistui!"));
+    EXPECT_NE(std::string::npos, log.str().find("GLWindow::createWindow(): DemoGL luokan rekisteröinti epäonnistui!"));
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ TEST_F(GUIManagerTest, ControlAndANumberSwitchTheView)
     const struct {
         std::set<int> held;
         int view;
-    } steps[] = {{{vk::Control, '2'}, 2}, {{'3'}, 2}, {{vk::Control, '3'}, 3}, {{vk::Control, '4'}, 3},
-                 {{vk::Control}, 3},      {{vk::Control, '1'}, 1}};
+    } steps[] = {{{vk::Control, '2'}, 2}, {{'3'}, 2},         {{vk::Control, '3'}, 3},
+                 {{vk::Control, '4'}, 3}, {{vk::Control}, 3}, {{vk::Control, '1'}, 1}};
     for (const auto& step : steps) {
         keys.held = step.held;
         frame(5, 5);

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "ScopedGlobals.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "render/Image.h"
-#include "base/FileUtils.h"
-#include "ScopedGlobals.h"
 
 using namespace democore;
 
@@ -100,9 +100,12 @@ uint64_t pixelDigest(const Image& image)
         hash ^= byte;
         hash *= 1099511628211ull;
     };
-    for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(image.width >> shift));
-    for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(image.height >> shift));
-    for (unsigned char byte : image.pixels) mix(byte);
+    for (int shift = 0; shift < 32; shift += 8)
+        mix(static_cast<unsigned char>(image.width >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        mix(static_cast<unsigned char>(image.height >> shift));
+    for (unsigned char byte : image.pixels)
+        mix(byte);
     return hash;
 }
 

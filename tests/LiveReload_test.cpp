@@ -15,10 +15,10 @@
 #include <sstream>
 #include <thread>
 
-#include "core/LiveEdit.h"
-#include "base/Log.h"
-#include "platform/FileWatcher.h"
 #include "ScopedGlobals.h"
+#include "base/Log.h"
+#include "core/LiveEdit.h"
+#include "platform/FileWatcher.h"
 
 using namespace democore;
 namespace fs = std::filesystem;

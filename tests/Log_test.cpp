@@ -46,10 +46,9 @@ TEST(Log, LinesCarryPrefixAndFiveBlanks)
     logLine("ERROR! could not create window!\n");
     logRawLine("1200 350");
 
-    const std::regex expected(
-        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     sound loaded, creating window\n"
-        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     ERROR! could not create window!\n\n"
-        "1200 350\n");
+    const std::regex expected("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     sound loaded, creating window\n"
+                              "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     ERROR! could not create window!\n\n"
+                              "1200 350\n");
     EXPECT_TRUE(std::regex_match(captured.str(), expected)) << captured.str();
 }
 
@@ -76,9 +75,8 @@ TEST(LogDeathTest, CrashLeavesEveryFinishedLineAndNoHalfLine)
 
     std::ifstream file(path);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::regex expected(
-        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     first\n"
-        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     ends in a line feed\n\n");
+    const std::regex expected("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     first\n"
+                              "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     ends in a line feed\n\n");
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
     std::filesystem::remove_all(dir);
 }

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "ScopedGlobals.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "render/Mesh.h"
 #include "render/MeshManager.h"
-#include "base/FileUtils.h"
-#include "ScopedGlobals.h"
 
 namespace fs = std::filesystem;
 using namespace democore;
@@ -20,17 +20,16 @@ namespace {
 
 // Four corners of a unit square in the z = 0 plane, two texture coordinates
 // and three normals: enough for every corner form.
-const char* kHeader =
-    "# test square\n"
-    "v 0 0 0\n"
-    "v 1 0 0\n"
-    "v 1 1 0\n"
-    "v 0 1 0\n"
-    "vt 0.25 0.5\n"
-    "vt 0.75 1\n"
-    "vn 0 0 1\n"
-    "vn 0 1 0\n"
-    "vn 1 0 0\n";
+const char* kHeader = "# test square\n"
+                      "v 0 0 0\n"
+                      "v 1 0 0\n"
+                      "v 1 1 0\n"
+                      "v 0 1 0\n"
+                      "vt 0.25 0.5\n"
+                      "vt 0.75 1\n"
+                      "vn 0 0 1\n"
+                      "vn 0 1 0\n"
+                      "vn 1 0 0\n";
 
 class ObjTest : public ::testing::Test {
 protected:
@@ -146,7 +145,7 @@ TEST_F(ObjTest, FacesWithIndicesOutsideTheListsAreSkipped)
         {"f 1//4 2//1 3//1", false},
         {"f 1/1/-2 2/1/1 3/1/1", true},
         {"f 1/-3 2/1 3/1", false},
-        {"f 1 2 3 9", false},      // a fourth corner counts as much as the first three
+        {"f 1 2 3 9", false},          // a fourth corner counts as much as the first three
         {"f 99999999999 2 3", false},  // does not fit an int
         {"f 1 2", false},              // fewer than three corners
         {"f x y z", false},
@@ -207,7 +206,8 @@ TEST(CubeTest, CornerNormalAveragesItsFaces)
     for (const Triangle& triangle : cube->triangles) {
         // Every face normal points away from the centre.
         const Vector3 centre = (cube->vertices[triangle.a].position + cube->vertices[triangle.b].position +
-                                cube->vertices[triangle.c].position) * (1.0f / 3.0f);
+                                cube->vertices[triangle.c].position) *
+                               (1.0f / 3.0f);
         EXPECT_GT(triangle.normal.dot(centre), 0.0f);
     }
     auto scaled = createCube(Matrix4::scale(2, 3, 4));

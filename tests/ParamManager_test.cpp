@@ -107,11 +107,16 @@ TEST(ParamManager, CurrentNamespaceIsLowercasedButLookupsAreExact)
 TEST(BlendMode, TheTenScriptWordsAndNoOthers)
 {
     const std::pair<const char*, unsigned int> words[] = {
-        {"gl_zero", 0},          {"gl_one", 1},
-        {"gl_one_minus_src_color", 0x301}, {"gl_src_alpha", 0x302},
-        {"gl_one_minus_src_alpha", 0x303}, {"gl_dst_alpha", 0x304},
-        {"gl_one_minus_dst_alpha", 0x305}, {"gl_dst_color", 0x306},
-        {"gl_one_minus_dst_color", 0x307}, {"gl_src_alpha_saturate", 0x308},
+        {"gl_zero", 0},
+        {"gl_one", 1},
+        {"gl_one_minus_src_color", 0x301},
+        {"gl_src_alpha", 0x302},
+        {"gl_one_minus_src_alpha", 0x303},
+        {"gl_dst_alpha", 0x304},
+        {"gl_one_minus_dst_alpha", 0x305},
+        {"gl_dst_color", 0x306},
+        {"gl_one_minus_dst_color", 0x307},
+        {"gl_src_alpha_saturate", 0x308},
     };
     for (const auto& word : words) {
         unsigned int value = 12345;

@@ -26,14 +26,13 @@ void settle(PoemView& view)
 }
 
 // Glyphs: 's' 'e' 'a' ',' 'S' advance 10 font pixels, blank 5; base 20.
-const char* kDescriptor =
-    "common lineHeight=24 base=20 scaleW=64 scaleH=64 pages=1\n"
-    "char id=115 x=0 y=0 width=8 height=10 xoffset=1 yoffset=4 xadvance=10 page=0\n"
-    "char id=101 x=8 y=0 width=8 height=10 xoffset=1 yoffset=4 xadvance=10 page=0\n"
-    "char id=97 x=16 y=0 width=8 height=10 xoffset=1 yoffset=4 xadvance=10 page=0\n"
-    "char id=44 x=24 y=0 width=2 height=4 xoffset=1 yoffset=14 xadvance=10 page=0\n"
-    "char id=83 x=32 y=0 width=8 height=14 xoffset=1 yoffset=0 xadvance=10 page=0\n"
-    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n";
+const char* kDescriptor = "common lineHeight=24 base=20 scaleW=64 scaleH=64 pages=1\n"
+                          "char id=115 x=0 y=0 width=8 height=10 xoffset=1 yoffset=4 xadvance=10 page=0\n"
+                          "char id=101 x=8 y=0 width=8 height=10 xoffset=1 yoffset=4 xadvance=10 page=0\n"
+                          "char id=97 x=16 y=0 width=8 height=10 xoffset=1 yoffset=4 xadvance=10 page=0\n"
+                          "char id=44 x=24 y=0 width=2 height=4 xoffset=1 yoffset=14 xadvance=10 page=0\n"
+                          "char id=83 x=32 y=0 width=8 height=14 xoffset=1 yoffset=0 xadvance=10 page=0\n"
+                          "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n";
 
 }  // namespace
 

@@ -12,9 +12,9 @@
 
 #include "ScriptTestSupport.h"
 #include "base/ClockSource.h"
+#include "base/FileUtils.h"
 #include "platform/KeyCodes.h"
 #include "poemdisk/KeyInput.h"
-#include "base/FileUtils.h"
 #include "script/ScriptLoader.h"
 
 using namespace poemdisk;
@@ -107,14 +107,10 @@ TEST_F(PoetryDiskTest, TitleCrossFadesToTheIndexAfterThreeSeconds)
         float fadeIn;
         float fadeOut;
     } cases[] = {
-        {250, STATE_TITLE, STATE_TITLE, 0.5f, 1.0f},
-        {2990, STATE_TITLE, STATE_TITLE, 1.0f, 1.0f},
-        {3010, STATE_TITLE, STATE_INDEX, 1.0f, 1.0f},
-        {3260, STATE_TITLE, STATE_INDEX, 1.0f, 0.5f},
-        {3500, STATE_TITLE, STATE_INDEX, 1.0f, 0.02f},
-        {3510, STATE_INDEX, STATE_INDEX, 1.0f, 0.0f},
-        {3520, STATE_INDEX, STATE_INDEX, 0.02f, 1.0f},
-        {3760, STATE_INDEX, STATE_INDEX, 0.5f, 1.0f},
+        {250, STATE_TITLE, STATE_TITLE, 0.5f, 1.0f},   {2990, STATE_TITLE, STATE_TITLE, 1.0f, 1.0f},
+        {3010, STATE_TITLE, STATE_INDEX, 1.0f, 1.0f},  {3260, STATE_TITLE, STATE_INDEX, 1.0f, 0.5f},
+        {3500, STATE_TITLE, STATE_INDEX, 1.0f, 0.02f}, {3510, STATE_INDEX, STATE_INDEX, 1.0f, 0.0f},
+        {3520, STATE_INDEX, STATE_INDEX, 0.02f, 1.0f}, {3760, STATE_INDEX, STATE_INDEX, 0.5f, 1.0f},
         {4280, STATE_INDEX, STATE_INDEX, 1.0f, 1.0f},
     };
     int now = 0;
@@ -266,8 +262,8 @@ TEST_F(PoetryDiskTest, LettersRequestSongsInEveryState)
 
 TEST_F(PoetryDiskTest, ReloadReadsPoemsAndSongsAgainAndRestoresTheSelection)
 {
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() /
-                                            ("vella_poetry_" + std::to_string(::getpid()));
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("vella_poetry_" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);
     const std::string script = (directory / "poetry.txt").string();
     auto writeScript = [&](int poemCount) {

@@ -27,12 +27,12 @@ constexpr double kTwoToMinus32 = 1.0 / 4294967296.0;
 TEST(Random, MatchesReferenceMt19937Sequences)
 {
     // Reference outputs of MT19937 with init_genrand seeding.
-    const std::vector<std::uint32_t> seed5489 = {3499211612u, 581869302u, 3890346734u, 3586334585u, 545404204u,
-                                                 4161255391u, 3922919429u, 949333985u, 2715962298u, 1323567403u};
+    const std::vector<std::uint32_t> seed5489 = {3499211612u, 581869302u,  3890346734u, 3586334585u, 545404204u,
+                                                 4161255391u, 3922919429u, 949333985u,  2715962298u, 1323567403u};
     EXPECT_EQ(rawOutputs(5489, 10), seed5489);
 
     const std::vector<std::uint32_t> seed1 = {1791095845u, 4282876139u, 3093770124u, 4005303368u, 491263u,
-                                              550290313u, 1298508491u, 4290846341u, 630311759u, 1013994432u};
+                                              550290313u,  1298508491u, 4290846341u, 630311759u,  1013994432u};
     EXPECT_EQ(rawOutputs(1, 10), seed1);
 
     // Across the first regeneration of the state and far beyond it.

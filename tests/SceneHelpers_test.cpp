@@ -80,14 +80,13 @@ TEST(FadeWindows, BumpAndHoldOverTheirWindow)
         float p, w0, w1, bump, hold;
     };
     const Case cases[] = {
-        {0.2f, 0.35f, 0.5f, 0.0f, 0.0f},          // before the window
-        {0.35f, 0.35f, 0.5f, 0.0f, 0.0f},         // at its start
-        {0.425f, 0.35f, 0.5f, 1.0f, 0.70710678f}, // middle: bump at its top, hold at sin(pi/4)
-        {0.5f, 0.35f, 0.5f, 0.0f, 1.0f},          // end
-        {0.9f, 0.35f, 0.5f, 0.0f, 1.0f},          // after: hold keeps 1
-        {0.5f, 0.5f, 0.5f, 0.0f, 1.0f},           // empty window: no division by zero
-        {0.4f, 0.5f, 0.5f, 0.0f, 0.0f},
-        {0.6f, 0.7f, 0.2f, 0.0f, 0.0f},           // reversed window
+        {0.2f, 0.35f, 0.5f, 0.0f, 0.0f},           // before the window
+        {0.35f, 0.35f, 0.5f, 0.0f, 0.0f},          // at its start
+        {0.425f, 0.35f, 0.5f, 1.0f, 0.70710678f},  // middle: bump at its top, hold at sin(pi/4)
+        {0.5f, 0.35f, 0.5f, 0.0f, 1.0f},           // end
+        {0.9f, 0.35f, 0.5f, 0.0f, 1.0f},           // after: hold keeps 1
+        {0.5f, 0.5f, 0.5f, 0.0f, 1.0f},            // empty window: no division by zero
+        {0.4f, 0.5f, 0.5f, 0.0f, 0.0f},           {0.6f, 0.7f, 0.2f, 0.0f, 0.0f},  // reversed window
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(fadeBump(c.p, c.w0, c.w1), c.bump, 1e-5) << c.p << " in " << c.w0 << ".." << c.w1;

@@ -22,8 +22,8 @@ std::vector<Param> colours()
 
 std::vector<Param> lightAndFog()
 {
-    return {{Param::Colour, "lightambient"}, {Param::Colour, "lightdiffuse"}, {Param::Colour, "lightspecular"},
-            {Param::Vector, "lightposition"}, {Param::Float, "fogstart"},     {Param::Float, "fogend"}};
+    return {{Param::Colour, "lightambient"},  {Param::Colour, "lightdiffuse"}, {Param::Colour, "lightspecular"},
+            {Param::Vector, "lightposition"}, {Param::Float, "fogstart"},      {Param::Float, "fogend"}};
 }
 
 std::vector<Param> join(std::vector<Param> a, const std::vector<Param>& b)
@@ -44,58 +44,55 @@ struct SceneCase {
 std::map<std::string, SceneCase> sceneCases()
 {
     std::map<std::string, SceneCase> cases;
-    cases["concentric"] = {"concentric",
-                           join({{Param::Int, "count"},
-                                 {Param::RangeType, "radius"},
-                                 {Param::RangeType, "piecewidth"},
-                                 {Param::RangeType, "piecelength"},
-                                 {Param::RangeType, "piecespeed"},
-                                 {Param::RangeType, "depth"},
-                                 {Param::RangeType, "energy"},
-                                 {Param::Vector, "cameracenter"},
-                                 {Param::Vector, "cameratargetcenter"},
-                                 {Param::RangeType, "cameradistance"},
-                                 {Param::RangeType, "cameratargetdistance"},
-                                 {Param::RangeType, "cameramove"},
-                                 {Param::RangeType, "cameratargetmove"},
-                                 {Param::Vector, "corner1"},
-                                 {Param::Vector, "corner2"},
-                                 {Param::Float, "backgroundalpha"},
-                                 {Param::Float, "backgroundalpha2"}},
-                                colours())};
-    cases["trollheim"] = {"trollheim",
-                          join(join({{Param::Int, "seed"},
-                                     {Param::RangeType, "cubesize"},
-                                     {Param::Float, "addtime"},
-                                     {Param::RangeType, "cubesperstrip"},
-                                     {Param::Int, "mincubesbetweenbranches"},
-                                     {Param::Float, "branchprobability"},
-                                     {Param::Float, "regularbranchprobability"},
-                                     {Param::RangeType, "cubesperbranch"},
-                                     {Param::Float, "culldistance"},
-                                     {Param::Float, "cameraspeed"},
-                                     {Param::Int, "seed1"},
-                                     {Param::Int, "seed2"},
-                                     {Param::Int, "seed3"},
-                                     {Param::Int, "howmanythings"},
-                                     {Param::RangeType, "thing_alpha"},
-                                     {Param::RangeType, "thing_distance"},
-                                     {Param::RangeType, "thing_y"},
-                                     {Param::RangeType, "thing_width"},
-                                     {Param::RangeType, "thing_height"}},
-                                    colours()),
-                               lightAndFog())};
-    cases["wovenmesh"] = {"wovenmesh",
-                          join(join({{Param::Int, "seed"},
-                                     {Param::Float, "cameraspeed"},
-                                     {Param::RangeType, "camerarotation"},
-                                     {Param::RangeType, "emitterenergy"},
-                                     {Param::RangeType, "emitterspeed"},
-                                     {Param::RangeType, "emitinterval"},
-                                     {Param::RangeType, "elementenergy"},
-                                     {Param::Float, "pathcubesize"}},
-                                    colours()),
-                               lightAndFog())};
+    cases["concentric"] = {"concentric", join({{Param::Int, "count"},
+                                               {Param::RangeType, "radius"},
+                                               {Param::RangeType, "piecewidth"},
+                                               {Param::RangeType, "piecelength"},
+                                               {Param::RangeType, "piecespeed"},
+                                               {Param::RangeType, "depth"},
+                                               {Param::RangeType, "energy"},
+                                               {Param::Vector, "cameracenter"},
+                                               {Param::Vector, "cameratargetcenter"},
+                                               {Param::RangeType, "cameradistance"},
+                                               {Param::RangeType, "cameratargetdistance"},
+                                               {Param::RangeType, "cameramove"},
+                                               {Param::RangeType, "cameratargetmove"},
+                                               {Param::Vector, "corner1"},
+                                               {Param::Vector, "corner2"},
+                                               {Param::Float, "backgroundalpha"},
+                                               {Param::Float, "backgroundalpha2"}},
+                                              colours())};
+    cases["trollheim"] = {"trollheim", join(join({{Param::Int, "seed"},
+                                                  {Param::RangeType, "cubesize"},
+                                                  {Param::Float, "addtime"},
+                                                  {Param::RangeType, "cubesperstrip"},
+                                                  {Param::Int, "mincubesbetweenbranches"},
+                                                  {Param::Float, "branchprobability"},
+                                                  {Param::Float, "regularbranchprobability"},
+                                                  {Param::RangeType, "cubesperbranch"},
+                                                  {Param::Float, "culldistance"},
+                                                  {Param::Float, "cameraspeed"},
+                                                  {Param::Int, "seed1"},
+                                                  {Param::Int, "seed2"},
+                                                  {Param::Int, "seed3"},
+                                                  {Param::Int, "howmanythings"},
+                                                  {Param::RangeType, "thing_alpha"},
+                                                  {Param::RangeType, "thing_distance"},
+                                                  {Param::RangeType, "thing_y"},
+                                                  {Param::RangeType, "thing_width"},
+                                                  {Param::RangeType, "thing_height"}},
+                                                 colours()),
+                                            lightAndFog())};
+    cases["wovenmesh"] = {"wovenmesh", join(join({{Param::Int, "seed"},
+                                                  {Param::Float, "cameraspeed"},
+                                                  {Param::RangeType, "camerarotation"},
+                                                  {Param::RangeType, "emitterenergy"},
+                                                  {Param::RangeType, "emitterspeed"},
+                                                  {Param::RangeType, "emitinterval"},
+                                                  {Param::RangeType, "elementenergy"},
+                                                  {Param::Float, "pathcubesize"}},
+                                                 colours()),
+                                            lightAndFog())};
     std::vector<Param> credits = {{Param::Float, "vellax"}, {Param::Float, "vellay"}};
     static const char* const creditNames[4][8] = {
         {"pos1", "movement1", "col1", "sizex1", "sizey1", "fadestart1", "fadeend1", "remove1"},
@@ -127,8 +124,8 @@ std::map<std::string, SceneCase> sceneCases()
     return cases;
 }
 
-const char* const kRegistrationOrder[] = {"participation", "fivefold", "bauhaus", "wovenmesh", "sextuplet",
-                                          "concentric",    "globe",    "trollheim", "credits",  "greetings"};
+const char* const kRegistrationOrder[] = {"participation", "fivefold", "bauhaus",   "wovenmesh", "sextuplet",
+                                          "concentric",    "globe",    "trollheim", "credits",   "greetings"};
 
 class RegisteredScenes : public scenetest::SceneFixture {
 protected:

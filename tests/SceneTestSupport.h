@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "ScriptTestSupport.h"
-#include "core/Demo.h"
-#include "render/DemoSystem.h"
 #include "base/Log.h"
-#include "scenes/Scene.h"
+#include "core/Demo.h"
 #include "math/Color3.h"
 #include "math/Range.h"
 #include "math/Vector3.h"
+#include "render/DemoSystem.h"
 #include "render/MeshManager.h"
+#include "scenes/Scene.h"
 #include "script/ParamManager.h"
 #include "script/ScriptLoader.h"
 #include "sync/SyncManager.h"

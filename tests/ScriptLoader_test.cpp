@@ -42,16 +42,16 @@ std::string error(int line, const std::string& message)
     return "!! parse error on line(" + std::to_string(line) + ") : " + message;
 }
 
-ParamNamespace& space(const std::string& name) { return getParamManager().getNamespace(name); }
+ParamNamespace& space(const std::string& name)
+{
+    return getParamManager().getNamespace(name);
+}
 
 // Parsing a democonfig block sets the system's developer mode and sound
 // switch; this puts both back as they were when the test ends.
 class SystemSwitchesGuard {
 public:
-    SystemSwitchesGuard()
-        : developer_(getDemoSystem().isDeveloperMode()), sound_(getDemoSystem().isSoundEnabled())
-    {
-    }
+    SystemSwitchesGuard() : developer_(getDemoSystem().isDeveloperMode()), sound_(getDemoSystem().isSoundEnabled()) {}
     ~SystemSwitchesGuard()
     {
         getDemoSystem().setDeveloperMode(developer_);
@@ -81,7 +81,9 @@ TEST(ScriptLoader, ReadingKeepsNumberedLinesWithoutCommentsSemicolonsAndTabs)
         {"x /* y\n/*abc\nhidden\n */ still hidden\n*/ tail\nafter\n", {{1, "x /* y"}, {6, "after"}}},
         {"/\n/*\n", {{1, "/"}}},
         {"*/ stray close\nkept\n", {{2, "kept"}}},
-        {"\xEF\xBB\xBF" "democonfig\n", {{1, "democonfig"}}},
+        {"\xEF\xBB\xBF"
+         "democonfig\n",
+         {{1, "democonfig"}}},
     };
     for (const Case& c : cases) {
         ScriptLoader loader;
@@ -102,13 +104,15 @@ TEST(ScriptLoader, NamespaceLines)
         std::function<void(ParamNamespace&)> check;
     };
     const Case cases[] = {
-        {"float a = 1; float b = 2", {}, [](ParamNamespace& s) {
+        {"float a = 1; float b = 2",
+         {},
+         [](ParamNamespace& s) {
              EXPECT_EQ(s.getFloats(), (std::map<std::string, float>{{"a", 1.0f}}));
          }},
         {"FLOAT Speed = 1", {}, [](ParamNamespace& s) { EXPECT_EQ(s.getFloats().at("speed"), 1.0f); }},
-        {"float speed 1.0 2.0", {"syntax error"}, [](ParamNamespace& s) {
-             EXPECT_EQ(s.getFloats().at("speed"), 2.0f);
-         }},
+        {"float speed 1.0 2.0",
+         {"syntax error"},
+         [](ParamNamespace& s) { EXPECT_EQ(s.getFloats().at("speed"), 2.0f); }},
         {"int count = 2.7", {}, [](ParamNamespace& s) { EXPECT_EQ(s.getInts().at("count"), 2); }},
         {"float f = 1.5abc", {}, [](ParamNamespace& s) { EXPECT_EQ(s.getFloats().at("f"), 1.5f); }},
         {"float f = abc", {"cannot parse float"}, [](ParamNamespace& s) { EXPECT_TRUE(s.getFloats().empty()); }},
@@ -117,20 +121,20 @@ TEST(ScriptLoader, NamespaceLines)
         {"bool on = yes", {"cannot parse bool"}, [](ParamNamespace& s) { EXPECT_TRUE(s.getBools().empty()); }},
         {"bool on = FALSE", {}, [](ParamNamespace& s) { EXPECT_FALSE(s.getBools().at("on")); }},
         {"blendmode m = GL_SRC_ALPHA", {}, [](ParamNamespace& s) { EXPECT_EQ(s.getBlendmodes().at("m"), 770u); }},
-        {"blendmode m = gl_src_color", {"cannot parse blendmode"}, [](ParamNamespace& s) {
-             EXPECT_TRUE(s.getBlendmodes().empty());
-         }},
+        {"blendmode m = gl_src_color",
+         {"cannot parse blendmode"},
+         [](ParamNamespace& s) { EXPECT_TRUE(s.getBlendmodes().empty()); }},
         {"vector3 v = 1 2 3 4", {}, [](ParamNamespace& s) { EXPECT_EQ(s.getVector3s().at("v"), Vector3(1, 2, 3)); }},
         {"vector3 v = 1 2", {"cannot parse vector3"}, [](ParamNamespace& s) { EXPECT_TRUE(s.getVector3s().empty()); }},
         {"range r = 0.5 2", {}, [](ParamNamespace& s) { EXPECT_EQ(s.getRanges().at("r").max, 2.0f); }},
         {"range r = 0.5 x", {"cannot parse range"}, [](ParamNamespace& s) { EXPECT_TRUE(s.getRanges().empty()); }},
-        {"color3 c = 0.2 0.2 0.25", {}, [](ParamNamespace& s) {
-             EXPECT_EQ(s.getColor3s().at("c"), Color3(0.2f, 0.2f, 0.25f));
-         }},
+        {"color3 c = 0.2 0.2 0.25",
+         {},
+         [](ParamNamespace& s) { EXPECT_EQ(s.getColor3s().at("c"), Color3(0.2f, 0.2f, 0.25f)); }},
         {"color4 c = 1 0.5 0", {"cannot parse color4"}, [](ParamNamespace& s) { EXPECT_TRUE(s.getColor4s().empty()); }},
-        {"color4 c = 1 0.5 0 0.25", {}, [](ParamNamespace& s) {
-             EXPECT_EQ(s.getColor4s().at("c"), Color4(1, 0.5f, 0, 0.25f));
-         }},
+        {"color4 c = 1 0.5 0 0.25",
+         {},
+         [](ParamNamespace& s) { EXPECT_EQ(s.getColor4s().at("c"), Color4(1, 0.5f, 0, 0.25f)); }},
         {"string s = Hello    World", {}, [](ParamNamespace& s) { EXPECT_EQ(s.getStrings().at("s"), "hello world"); }},
         {"string s =", {}, [](ParamNamespace& s) { EXPECT_EQ(s.getStrings().at("s"), ""); }},
         {"double d = 1", {"unknown symbol \"double\""}, nullptr},
@@ -184,11 +188,10 @@ TEST(ScriptLoader, DemoConfigReachesSystemAndProduction)
     EXPECT_EQ(context.endTimes, std::vector<int>{240000});
 
     RecordingContext broken;
-    EXPECT_EQ(parse("democonfig\n{\nendtime = soon\njumptime = later\nsound = maybe\ndevelopermode =\nsong =\n}\n",
-                    broken),
-              (Lines{error(3, "cannot parse endtime number"), error(4, "cannot parse jumptime number"),
-                     error(5, "cannot parse sound"), error(6, "cannot parse developermode"),
-                     error(7, "cannot parse song")}));
+    EXPECT_EQ(
+        parse("democonfig\n{\nendtime = soon\njumptime = later\nsound = maybe\ndevelopermode =\nsong =\n}\n", broken),
+        (Lines{error(3, "cannot parse endtime number"), error(4, "cannot parse jumptime number"),
+               error(5, "cannot parse sound"), error(6, "cannot parse developermode"), error(7, "cannot parse song")}));
     EXPECT_EQ(broken.endTimes, std::vector<int>{100});
     EXPECT_EQ(system.getJumpTime(), 100);
     EXPECT_FALSE(system.isDeveloperMode());
@@ -197,11 +200,11 @@ TEST(ScriptLoader, DemoConfigReachesSystemAndProduction)
 TEST(ScriptLoader, TimelineEntriesAreAddedEvenWhenANumberFails)
 {
     RecordingContext context;
-    EXPECT_EQ(parse("timeline\n{\nBauhaus 0 30000 1\ncredits 28000 x 2\nglobe 5 6\n}\n", context),
-              (Lines{error(4, "cannot parse timeline entry end time"),
-                     error(5, "cannot parse timeline entry priority")}));
-    EXPECT_EQ(context.timeline, (std::vector<scripttest::TimelineRecord>{{"bauhaus", 0, 30000, 1},
-                                                                          {"credits", 28000, 0, 2}}));
+    EXPECT_EQ(
+        parse("timeline\n{\nBauhaus 0 30000 1\ncredits 28000 x 2\nglobe 5 6\n}\n", context),
+        (Lines{error(4, "cannot parse timeline entry end time"), error(5, "cannot parse timeline entry priority")}));
+    EXPECT_EQ(context.timeline,
+              (std::vector<scripttest::TimelineRecord>{{"bauhaus", 0, 30000, 1}, {"credits", 28000, 0, 2}}));
 }
 
 TEST(ScriptLoader, TextureMeshAndMaterialBlocks)
@@ -412,9 +415,9 @@ TEST(ScriptLoader, BlocksRefusedForTheProductionTypeAreSkippedWhole)
 
 TEST(ScriptLoader, KeywordsAreCaseSensitiveAndLineNumbersCountEveryLine)
 {
-    EXPECT_EQ(parse("# comment\n\n/*\nx\n*/\nNamespace x\n\t\n   \nbpm b\n{\nBPM = 60\nOffset 3\n}\n"),
-              (Lines{error(6, "unknown block = Namespace"), error(12, "syntax error"),
-                     error(13, "unknown block = }")}));
+    EXPECT_EQ(
+        parse("# comment\n\n/*\nx\n*/\nNamespace x\n\t\n   \nbpm b\n{\nBPM = 60\nOffset 3\n}\n"),
+        (Lines{error(6, "unknown block = Namespace"), error(12, "syntax error"), error(13, "unknown block = }")}));
     EXPECT_EQ(getSyncManager().getBeat("b")->getBpm(), 60.0f);
 }
 
@@ -545,11 +548,12 @@ TEST(ScriptLoader, RandomScriptsNeverStopTheLoader)
 {
     const SystemSwitchesGuard switches;
     static const char* const kWords[] = {
-        "namespace", "democonfig", "timeline", "texture", "mesh", "material", "rendertarget", "bpm",
-        "trigger", "event", "poem", "songinfo", "{", "}", "=", "float", "int", "bool", "string", "color3",
-        "color4", "vector3", "range", "blendmode", "gl_one", "word", "z", "alpha", "color", "title",
-        "filename", "width", "height", "diffuse", "1", "-7", "2.5x", "true", "nan", "99999999999", "x",
-        "/*", "*/", ";", "#", "\t", "endtime", "sound", "song", "time", "length", "composer", "1e39"};
+        "namespace", "democonfig", "timeline", "texture",     "mesh",  "material",  "rendertarget", "bpm",  "trigger",
+        "event",     "poem",       "songinfo", "{",           "}",     "=",         "float",        "int",  "bool",
+        "string",    "color3",     "color4",   "vector3",     "range", "blendmode", "gl_one",       "word", "z",
+        "alpha",     "color",      "title",    "filename",    "width", "height",    "diffuse",      "1",    "-7",
+        "2.5x",      "true",       "nan",      "99999999999", "x",     "/*",        "*/",           ";",    "#",
+        "\t",        "endtime",    "sound",    "song",        "time",  "length",    "composer",     "1e39"};
     std::mt19937 random(1234);
     std::uniform_int_distribution<size_t> pick(0, sizeof(kWords) / sizeof(kWords[0]) - 1);
     std::uniform_int_distribution<int> count(0, 7);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "script/DemoContext.h"
 #include "base/Log.h"
 #include "poemdisk/Poem.h"
+#include "script/DemoContext.h"
 #include "script/SongInfo.h"
 
 namespace scripttest {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "ScopedGlobals.h"
 #include "base/Log.h"
 #include "platform/Sound.h"
-#include "ScopedGlobals.h"
 
 namespace {
 

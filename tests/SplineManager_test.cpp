@@ -1,8 +1,8 @@
 #include "math/SplineFile.h"
 #include "math/SplineManager.h"
 
-#include "base/Log.h"
 #include "base/FileUtils.h"
+#include "base/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +78,10 @@ TEST_F(SplineFiles, SaveThenLoadGivesTheSamePoints)
     wave.addPoint(500, -3.5f);
     ASSERT_TRUE(manager.saveSpline(wave));  // creates the folder
 
-    EXPECT_EQ(fileLines("Wave.txt"), (std::vector<std::string>{
-                                         "name = Wave", "points = 2", "type = 5", "stiffness = 0.25",
-                                         "tension = -0.5", "bias = 0.125", "controlpoint 0 = 500 -3.5 false -1",
-                                         "controlpoint 1 = 12000 0.75 false -1"}));
+    EXPECT_EQ(fileLines("Wave.txt"),
+              (std::vector<std::string>{"name = Wave", "points = 2", "type = 5", "stiffness = 0.25", "tension = -0.5",
+                                        "bias = 0.125", "controlpoint 0 = 500 -3.5 false -1",
+                                        "controlpoint 1 = 12000 0.75 false -1"}));
 
     Spline loaded;
     ASSERT_TRUE(manager.loadSpline("wave", loaded));  // the file name's case does not matter
@@ -131,8 +131,8 @@ TEST_F(SplineFiles, SplitPairsAndUnorderedPointsReload)
 
 TEST_F(SplineFiles, RefusesNamesThatLeaveTheFolder)
 {
-    const std::string names[] = {"",          "../escape", "sub/name",          "back\\slash", "..",
-                                 "/tmp/abs",  "..\\up",   std::string("a\0b", 3), "two\nlines"};
+    const std::string names[] = {
+        "", "../escape", "sub/name", "back\\slash", "..", "/tmp/abs", "..\\up", std::string("a\0b", 3), "two\nlines"};
     for (const std::string& name : names) {
         log.str("");
         Spline spline;
@@ -211,7 +211,7 @@ TEST_F(SplineFiles, ReaderTakesTextFromMemory)
     EXPECT_EQ(s.size(), 1);
     // Garbage of every kind is survived.
     for (const std::string& text : {std::string("\0\0\0", 3), std::string("controlpoint"), std::string("= = = ="),
-                                   std::string("controlpoint a b c d e f g h"), std::string(5000, 'x')}) {
+                                    std::string("controlpoint a b c d e f g h"), std::string(5000, 'x')}) {
         Spline junk;
         demomath::readSplineText(text, junk, "memory");
         EXPECT_EQ(junk.size(), 0);

@@ -88,11 +88,10 @@ TEST(Spline, TwoPointsFewPointTypesAndClamping)
         int type, t;
         float expected;
     };
-    for (const Case& c : {Case{Spline::Linear, 500, 0.5f}, Case{Spline::Linear, -10, 0.0f},
-                          Case{Spline::Linear, 2000, 1.0f}, Case{Spline::Piecewise, 1, 1.0f},
-                          Case{Spline::Piecewise, 0, 0.0f}, Case{Spline::Piecewise, 1000, 1.0f},
-                          Case{Spline::Cubic, 500, 0.0f}, Case{Spline::Hermite, 900, 0.0f},
-                          Case{Spline::Cardinal, 900, 0.0f}}) {
+    for (const Case& c :
+         {Case{Spline::Linear, 500, 0.5f}, Case{Spline::Linear, -10, 0.0f}, Case{Spline::Linear, 2000, 1.0f},
+          Case{Spline::Piecewise, 1, 1.0f}, Case{Spline::Piecewise, 0, 0.0f}, Case{Spline::Piecewise, 1000, 1.0f},
+          Case{Spline::Cubic, 500, 0.0f}, Case{Spline::Hermite, 900, 0.0f}, Case{Spline::Cardinal, 900, 0.0f}}) {
         EXPECT_EQ(makeSpline({{0, 0.0f}, {1000, 1.0f}}, c.type).getValue(c.t), c.expected)
             << "type " << c.type << " t " << c.t;
     }

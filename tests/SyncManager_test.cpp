@@ -16,13 +16,9 @@ TEST(Beat, CountAndPulseAtSampleTimes)
         float pulse;
     };
     const Case cases[] = {
-        {120.0f, 1250, 2, 0.5f},
-        {60.0f, 999, 0, 0.001f},
-        {60.0f, 1000, 1, 1.0f},
-        {60.0f, 0, 0, 1.0f},
-        {0.0f, 123456, 0, 1.0f},
-        {130.0f, 60000, 130, 1.0f},
-        {60.0f, -1500, -1, 1.5f},  // before zero the count truncates toward zero
+        {120.0f, 1250, 2, 0.5f}, {60.0f, 999, 0, 0.001f},    {60.0f, 1000, 1, 1.0f},   {60.0f, 0, 0, 1.0f},
+        {0.0f, 123456, 0, 1.0f}, {130.0f, 60000, 130, 1.0f}, {60.0f, -1500, -1, 1.5f},  // before zero the count
+                                                                                        // truncates toward zero
     };
     for (const Case& c : cases) {
         Beat beat("b", c.bpm, 0);
@@ -77,8 +73,8 @@ TEST(TriggerList, ValuesAndStartedCountsAtSampleTimes)
         int started;
     };
     const Case cases[] = {
-        {999, 0.0f, 0.0f, 0},    {1000, 1.0f, 1.0f, 1},   {1250, 1.4f, 2.3f, 2},
-        {1500, 0.4f, 0.8f, 2},   {1700, 0.0f, 0.0f, 2},   {100000, 0.0f, 0.0f, 2},
+        {999, 0.0f, 0.0f, 0},  {1000, 1.0f, 1.0f, 1}, {1250, 1.4f, 2.3f, 2},
+        {1500, 0.4f, 0.8f, 2}, {1700, 0.0f, 0.0f, 2}, {100000, 0.0f, 0.0f, 2},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(list.getValue(c.time), c.value, 1e-6f) << c.time;

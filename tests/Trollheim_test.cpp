@@ -112,9 +112,9 @@ TEST_F(TrollheimScene, AddTimeSetsTheCubeRateAndAbsurdValuesStayBounded)
         int minCubes, maxCubes;  // per growth
     };
     const Case cases[] = {
-        {0.05f, 100, 19, 21},  // 20 a second
-        {0.02f, 100, 49, 51},  // 50 a second
-        {0.005f, 10, 19, 21},  // two per step
+        {0.05f, 100, 19, 21},   // 20 a second
+        {0.02f, 100, 49, 51},   // 50 a second
+        {0.005f, 10, 19, 21},   // two per step
         {0.0f, 100, 100, 100},  // guarded: one per step
         {-1.0f, 100, 100, 100},
         {1e-7f, 3, 3 * Trollheim::kMaxCubesPerStep, 3 * Trollheim::kMaxCubesPerStep},  // capped per step

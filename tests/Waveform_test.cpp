@@ -12,9 +12,9 @@ TEST(Waveform, PeaksPerBucketOverBothChannels)
 {
     // 1000 frames per second, 100 ms buckets: 250 frames give 3 buckets.
     std::vector<float> samples(250 * 2, 0.0f);
-    samples[2 * 10] = 0.5f;       // left, bucket 0
+    samples[2 * 10] = 0.5f;        // left, bucket 0
     samples[2 * 150 + 1] = -0.8f;  // right, bucket 1
-    samples[2 * 249] = 3.0f;      // clipped, last (partial) bucket
+    samples[2 * 249] = 3.0f;       // clipped, last (partial) bucket
     Waveform waveform;
     EXPECT_FALSE(waveform.isBuilt());
     waveform.build(samples.data(), 250, 2, 1000, 100);

@@ -150,7 +150,8 @@ TEST_F(WovenmeshScene, EmittersComeOnBasicBeatsOnceTheEmitEventHasBegun)
     EXPECT_TRUE(scene.getElements().empty());
 
     // At each beat n = int(3 · value), or 1 when that is 0.
-    const std::pair<int, size_t> beats[] = {{1000, 1}, {1500, 1}, {2000, 1}, {2500, 1}, {3000, 2}, {3500, 2}, {4000, 3}};
+    const std::pair<int, size_t> beats[] = {{1000, 1}, {1500, 1}, {2000, 1}, {2500, 1},
+                                            {3000, 2}, {3500, 2}, {4000, 3}};
     size_t total = 0;
     for (const auto& beat : beats) {
         scenetest::runStepsAt(scene, 1, beat.first, 0.5f);
@@ -190,8 +191,11 @@ TEST_F(WovenmeshScene, PathsJumpSixCubesAtATimeAndBadCubeSizesStayBounded)
         bool grows;
         int steps;
     };
-    const Case cases[] = {{0.25f, true, 100}, {1.0f, false, 100} /* goal always within six cubes */,
-                          {0.0f, false, 100}, {-0.5f, false, 100}, {1e-6f, true, 3}};
+    const Case cases[] = {{0.25f, true, 100},
+                          {1.0f, false, 100} /* goal always within six cubes */,
+                          {0.0f, false, 100},
+                          {-0.5f, false, 100},
+                          {1e-6f, true, 3}};
     for (const Case& c : cases) {
         ParamManager& params = getParamManager();
         params.clearParameters();

@@ -8,8 +8,14 @@ namespace {
 DemoTimeSource installedSource = nullptr;
 }
 
-void setDemoTimeSource(DemoTimeSource source) { installedSource = source; }
+void setDemoTimeSource(DemoTimeSource source)
+{
+    installedSource = source;
+}
 
-int currentDemoTime() { return installedSource ? installedSource() : 0; }
+int currentDemoTime()
+{
+    return installedSource ? installedSource() : 0;
+}
 
 }  // namespace democore

@@ -140,9 +140,9 @@ std::ostream* redirected = nullptr;
 std::string formatLogStamp(const std::tm& utc)
 {
     std::ostringstream text;
-    text << std::setfill('0') << std::setw(4) << (utc.tm_year + 1900) << '-' << std::setw(2)
-         << (utc.tm_mon + 1) << '-' << std::setw(2) << utc.tm_mday << ' ' << std::setw(2)
-         << utc.tm_hour << ':' << std::setw(2) << utc.tm_min << ':' << std::setw(2) << utc.tm_sec;
+    text << std::setfill('0') << std::setw(4) << (utc.tm_year + 1900) << '-' << std::setw(2) << (utc.tm_mon + 1) << '-'
+         << std::setw(2) << utc.tm_mday << ' ' << std::setw(2) << utc.tm_hour << ':' << std::setw(2) << utc.tm_min
+         << ':' << std::setw(2) << utc.tm_sec;
     return text.str();
 }
 

@@ -55,8 +55,8 @@ bool parseTimes(const std::string& text, std::vector<int>& times)
     while (true) {
         const std::size_t comma = text.find(',', begin);
         int value = 0;
-        if (!parseInt(text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin), 0,
-                      INT_MAX, value))
+        if (!parseInt(text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin), 0, INT_MAX,
+                      value))
             return false;
         times.push_back(value);
         if (comma == std::string::npos)
@@ -188,8 +188,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
     if (options.noPixelBuffers && options.renderOutput.empty())
         return fail("--no-pbo needs --render FILE");
     if (options.toMs >= 0 && options.fromMs >= options.toMs)
-        return fail("--from " + std::to_string(options.fromMs) + " is not before --to " +
-                    std::to_string(options.toMs));
+        return fail("--from " + std::to_string(options.fromMs) + " is not before --to " + std::to_string(options.toMs));
     return result;
 }
 

@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "render/DemoSystem.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "core/SaveDirectory.h"
 #include "gui/ConfigRunner.h"
 #include "platform/ConfigDialog.h"
 #include "platform/KeyCodes.h"
+#include "render/DemoSystem.h"
 #include "render/ShaderManager.h"
-#include "base/FileUtils.h"
-#include "script/ScriptLoader.h"
 #include "scenes/SceneRegistry.h"
+#include "script/ScriptLoader.h"
 #include "script/ScriptWriter.h"
 #include "sync/SyncManager.h"
 
@@ -138,8 +138,8 @@ void Demo::bindTimeline()
         auto found = scenes.find(entry->sceneName);
         entry->scene = found == scenes.end() ? nullptr : found->second.get();
         if (!entry->scene && !entry->missingSceneReported) {
-            logLine("timeline entry for scene \"" + entry->sceneName + "\" at [" + std::to_string(entry->start) +
-                    "," + std::to_string(entry->end) + "] skipped: no scene of that name is registered");
+            logLine("timeline entry for scene \"" + entry->sceneName + "\" at [" + std::to_string(entry->start) + "," +
+                    std::to_string(entry->end) + "] skipped: no scene of that name is registered");
             entry->missingSceneReported = true;
         }
     }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/CommandLine.h"
-#include "script/DemoContext.h"
 #include "scenes/Scene.h"
+#include "script/DemoContext.h"
 #include "sync/TimelineEntry.h"
 #include "sync/TimelineView.h"
 

@@ -8,9 +8,14 @@ std::vector<std::string> encoderArguments(const EncoderSettings& s)
 {
     const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
     // Standard input carries the frames, so ffmpeg must not read keys from it.
-    std::vector<std::string> args = {s.program, "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
-                                     "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size,
-                                     "-r", std::to_string(s.fps), "-i", "-"};
+    std::vector<std::string> args = {s.program,  "-hide_banner",
+                                     "-nostdin", "-loglevel",
+                                     "error",    "-y",
+                                     "-f",       "rawvideo",
+                                     "-pix_fmt", "rgba",
+                                     "-s",       size,
+                                     "-r",       std::to_string(s.fps),
+                                     "-i",       "-"};
     const bool audio = !s.audioPath.empty();
     if (audio)
         args.insert(args.end(), {"-ss", s.audioStart, "-t", s.duration, "-i", s.audioPath});

@@ -13,10 +13,8 @@
 
 namespace democore {
 
-FrameCapture::FrameCapture(const std::string& dir, const std::vector<int>& requested)
-    : directory(dir), times(requested)
-{
-}
+FrameCapture::FrameCapture(const std::string& dir, const std::vector<int>& requested) : directory(dir), times(requested)
+{}
 
 FrameCapture::~FrameCapture() = default;
 

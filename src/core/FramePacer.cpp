@@ -14,7 +14,6 @@
 #include "platform/ChildProcess.h"
 #include "platform/GLWindow.h"
 #include "platform/InterruptSignal.h"
-#include "render/DemoSystem.h"
 #include "platform/ProcessClock.h"
 #include "render/DemoSystem.h"
 
@@ -90,8 +89,8 @@ int FramePacer::beginRender(int endTime, const GLWindow& window)
                   std::to_string(settings.toMs) + " ms";
     render = std::make_unique<VideoRender>(settings);
     if (problem.empty() && render->getPlan().getFrameCount() == 0)
-        problem = "no frame at " + std::to_string(settings.fps) + " fps lies in [" +
-                  std::to_string(settings.fromMs) + ", " + std::to_string(settings.toMs) + ") ms";
+        problem = "no frame at " + std::to_string(settings.fps) + " fps lies in [" + std::to_string(settings.fromMs) +
+                  ", " + std::to_string(settings.toMs) + ") ms";
     if (!problem.empty()) {
         std::cerr << "vella: " << problem << "\n";
         render.reset();

@@ -50,7 +50,6 @@ bool FrameReader::isFull() const
     return pending() >= (buffers.empty() ? 1 : ringSize);
 }
 
-
 void FrameReader::read(int samples)
 {
     if (isFull())

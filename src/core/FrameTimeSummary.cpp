@@ -87,8 +87,8 @@ std::vector<std::string> FrameTimeSummary::report() const
         } else {
             const char* more = s.beyondRange ? " or more" : "";
             std::snprintf(text, sizeof text, "  %s %d-%d ms: %d frames, median %.1f ms%s, 95th percentile %.1f ms%s",
-                          s.name.c_str(), s.start, s.end, s.frames, s.medianMs,
-                          s.medianMs >= kRangeMs ? more : "", s.p95Ms, s.p95Ms >= kRangeMs ? more : "");
+                          s.name.c_str(), s.start, s.end, s.frames, s.medianMs, s.medianMs >= kRangeMs ? more : "",
+                          s.p95Ms, s.p95Ms >= kRangeMs ? more : "");
         }
         lines.push_back(text);
     }

@@ -5,10 +5,10 @@
 
 #include <chrono>
 
+#include "base/Log.h"
 #include "core/DebugMessages.h"
 #include "core/Demo.h"
 #include "core/LiveReload.h"
-#include "base/Log.h"
 #include "math/Spline.h"
 #include "math/SplineManager.h"
 #include "platform/FileWatcher.h"

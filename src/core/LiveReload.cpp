@@ -34,13 +34,20 @@ int slot(DataKind kind)
 const char* dataKindText(DataKind kind)
 {
     switch (kind) {
-    case DataKind::Script: return "script";
-    case DataKind::Shader: return "shaders";
-    case DataKind::Picture: return "picture";
-    case DataKind::Mesh: return "mesh";
-    case DataKind::Spline: return "spline";
-    case DataKind::Poem: return "poem";
-    default: return "nothing";
+    case DataKind::Script:
+        return "script";
+    case DataKind::Shader:
+        return "shaders";
+    case DataKind::Picture:
+        return "picture";
+    case DataKind::Mesh:
+        return "mesh";
+    case DataKind::Spline:
+        return "spline";
+    case DataKind::Poem:
+        return "poem";
+    default:
+        return "nothing";
     }
 }
 

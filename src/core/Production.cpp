@@ -57,13 +57,11 @@ bool guiTakesInput()
 
 Production::Production(const CommandLineOptions& commandLine, Kind productionKind)
     : Production(commandLine, productionKind, FramePacer::modeFor(commandLine))
-{
-}
+{}
 
 Production::Production(const CommandLineOptions& commandLine, Kind productionKind, FramePacer::Mode pace)
     : options(commandLine), kind(productionKind), pacer(commandLine, pace)
-{
-}
+{}
 
 Production::~Production()
 {
@@ -136,8 +134,8 @@ bool Production::startPoetry(const StepMark& mark)
 {
     DemoSystem& system = getDemoSystem();
     ClockSource* clock = pacer.isLive() ? nullptr : &system.getVirtualClock();
-    auto created = std::make_unique<poemdisk::PoetryDisk>(ProductionType::PoetryDisk, poemdisk::kPoetryScriptPath, toConfigPreset(options),
-                                                          options.capturing(), clock);
+    auto created = std::make_unique<poemdisk::PoetryDisk>(ProductionType::PoetryDisk, poemdisk::kPoetryScriptPath,
+                                                          toConfigPreset(options), options.capturing(), clock);
     poemdisk::PoetryDisk& disk = *created;
     production = std::move(created);
     markStep(mark, "poetry disk: script, window, music");

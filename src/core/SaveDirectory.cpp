@@ -3,9 +3,9 @@
 
 #include "core/SaveDirectory.h"
 
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "math/SplineManager.h"
-#include "base/FileUtils.h"
 
 #include <unistd.h>
 

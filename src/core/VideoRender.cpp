@@ -9,10 +9,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/Log.h"
 #include "core/EncoderCommand.h"
 #include "core/FrameCapture.h"
 #include "core/FrameReader.h"
-#include "base/Log.h"
 #include "render/VirtualClock.h"
 
 namespace democore {
@@ -42,8 +42,7 @@ std::string pngName(const std::string& directory, std::int64_t index)
 
 VideoRender::VideoRender(const RenderSettings& s)
     : settings(s), plan(s.fps, s.fromMs, s.toMs), meter(plan.getFrameCount())
-{
-}
+{}
 
 VideoRender::~VideoRender() = default;
 
@@ -90,8 +89,8 @@ bool VideoRender::begin(int w, int h, std::string& error)
                 (reader->usesPixelBuffers() ? "through pixel buffer objects" : "with glReadPixels"));
     }
     logLine("render: " + std::to_string(plan.getFrameCount()) + " frames at " + std::to_string(plan.getFps()) +
-            " fps from " + std::to_string(plan.frameTimeMs(plan.getFirstFrame())) + " ms, " +
-            std::to_string(width) + "x" + std::to_string(height));
+            " fps from " + std::to_string(plan.frameTimeMs(plan.getFirstFrame())) + " ms, " + std::to_string(width) +
+            "x" + std::to_string(height));
     started = Clock::now();
     lastFrameEnd = started;
     return true;
@@ -157,9 +156,9 @@ bool VideoRender::writeOldest()
     writeSeconds += secondsSince(mapped);
     if (!ok) {
         failed = true;
-        failure = encoder.writeError() == EPIPE ? "the encoder stopped reading frames"
-                                                : std::string("writing to the encoder failed: ") +
-                                                      std::strerror(encoder.writeError());
+        failure = encoder.writeError() == EPIPE
+                      ? "the encoder stopped reading frames"
+                      : std::string("writing to the encoder failed: ") + std::strerror(encoder.writeError());
         return false;
     }
     ++written;
@@ -188,8 +187,8 @@ int VideoRender::finish(bool interrupted)
         std::cerr << "\r" << meter.line(written, elapsed) << "\n";
     }
     const std::string target = pictures ? settings.framesDir : settings.output;
-    const std::string span = std::to_string(written) + " of " + std::to_string(plan.getFrameCount()) +
-                             " frames (" + framesToSecondsText(written, plan.getFps()) + " s)";
+    const std::string span = std::to_string(written) + " of " + std::to_string(plan.getFrameCount()) + " frames (" +
+                             framesToSecondsText(written, plan.getFps()) + " s)";
     const double perFrame = written > 0 ? 1000.0 / static_cast<double>(written) : 0.0;
     logLine("render: per frame " + secondsText(drawSeconds * perFrame) + " ms playing and drawing, " +
             secondsText(readSeconds * perFrame) + " ms reading back, " + secondsText(writeSeconds * perFrame) +

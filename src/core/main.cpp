@@ -100,8 +100,8 @@ int main(int argc, char** argv)
         }
         const fs::path video = fs::absolute(options.renderOutput, error);
         if (!fs::is_directory(video.parent_path(), error) || fs::is_directory(video, error)) {
-            std::cerr << "vella: cannot write video '" << options.renderOutput << "': "
-                      << (fs::is_directory(video, error) ? "it is a directory" : "no such directory") << "\n";
+            std::cerr << "vella: cannot write video '" << options.renderOutput
+                      << "': " << (fs::is_directory(video, error) ? "it is a directory" : "no such directory") << "\n";
             return 2;
         }
         options.renderOutput = video.string();

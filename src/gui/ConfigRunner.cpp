@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "gui/ConfigWindow.h"
 #include "gui/GUIDrawing.h"
@@ -19,7 +20,6 @@
 #include "platform/KeyCodes.h"
 #include "render/Font.h"
 #include "render/Image.h"
-#include "base/FileUtils.h"
 
 namespace demogui {
 

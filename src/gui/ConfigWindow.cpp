@@ -40,8 +40,7 @@ ConfigWindow::ConfigWindow(const democore::ConfigDialog& config, bool developerM
     : modes(config.getModes())
 {
     using democore::ConfigDialog;
-    modeIndex = ConfigDialog::preselectMode(modes, developerMode, config.getDesktopWidth(),
-                                            config.getDesktopHeight());
+    modeIndex = ConfigDialog::preselectMode(modes, developerMode, config.getDesktopWidth(), config.getDesktopHeight());
     if (given.width > 0 && given.height > 0) {
         bool exact = false;
         const int found = ConfigDialog::findMode(modes, given.width, given.height, given.refreshRate, &exact);
@@ -213,10 +212,10 @@ void ConfigWindow::draw()
 
     // Group boxes around the choosers and around the check boxes.
     setColor(colors.textDisabled);
-    drawRect(static_cast<float>(x + pixelsX(6)), static_cast<float>(y + pixelsY(117)),
-             static_cast<float>(pixelsX(123)), static_cast<float>(pixelsY(43) - pixelsY(4)));
-    drawRect(static_cast<float>(x + pixelsX(6)), static_cast<float>(y + pixelsY(158)),
-             static_cast<float>(pixelsX(72)), static_cast<float>(pixelsY(48)));
+    drawRect(static_cast<float>(x + pixelsX(6)), static_cast<float>(y + pixelsY(117)), static_cast<float>(pixelsX(123)),
+             static_cast<float>(pixelsY(43) - pixelsY(4)));
+    drawRect(static_cast<float>(x + pixelsX(6)), static_cast<float>(y + pixelsY(158)), static_cast<float>(pixelsX(72)),
+             static_cast<float>(pixelsY(48)));
 
     const float sideX = static_cast<float>(x + pixelsX(80));
     const float sideY = static_cast<float>(y + pixelsY(160));

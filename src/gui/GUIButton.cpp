@@ -9,8 +9,7 @@ namespace demogui {
 
 GUIButton::GUIButton(GUIWindow* owner, const std::string& widgetName, const std::string& text)
     : GUIWidget(owner, widgetName), label(text)
-{
-}
+{}
 
 void GUIButton::drawFrame()
 {

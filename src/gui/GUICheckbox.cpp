@@ -8,8 +8,7 @@ namespace demogui {
 
 GUICheckbox::GUICheckbox(GUIWindow* owner, const std::string& widgetName, const std::string& text)
     : GUIWidget(owner, widgetName), label(text)
-{
-}
+{}
 
 void GUICheckbox::onLeftPress()
 {

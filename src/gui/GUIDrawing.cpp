@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "render/DemoSystem.h"
 #include "gui/GUIInput.h"
+#include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"
 #include "render/Font.h"
 

@@ -17,8 +17,8 @@ constexpr float kScrollBarWidth = 6.0f;
 
 }  // namespace
 
-GUIDropDown::GUIDropDown(GUIWindow* owner, const std::string& widgetName, std::vector<std::string> items,
-                         int chosen, int shownRows)
+GUIDropDown::GUIDropDown(GUIWindow* owner, const std::string& widgetName, std::vector<std::string> items, int chosen,
+                         int shownRows)
     : GUIWidget(owner, widgetName), lines(std::move(items)), rowsShown(std::max(1, shownRows))
 {
     const int count = static_cast<int>(lines.size());
@@ -94,17 +94,30 @@ bool GUIDropDown::handleOpenInput()
 
     if (input.keyTyped) {
         switch (input.typedKey) {
-        case democore::vk::Up: moveHighlight(highlight - 1); break;
-        case democore::vk::Down: moveHighlight(highlight + 1); break;
-        case democore::vk::PageUp: moveHighlight(highlight - visibleRows()); break;
-        case democore::vk::PageDown: moveHighlight(highlight + visibleRows()); break;
-        case democore::vk::Home: moveHighlight(0); break;
-        case democore::vk::End: moveHighlight(static_cast<int>(lines.size()) - 1); break;
+        case democore::vk::Up:
+            moveHighlight(highlight - 1);
+            break;
+        case democore::vk::Down:
+            moveHighlight(highlight + 1);
+            break;
+        case democore::vk::PageUp:
+            moveHighlight(highlight - visibleRows());
+            break;
+        case democore::vk::PageDown:
+            moveHighlight(highlight + visibleRows());
+            break;
+        case democore::vk::Home:
+            moveHighlight(0);
+            break;
+        case democore::vk::End:
+            moveHighlight(static_cast<int>(lines.size()) - 1);
+            break;
         case democore::vk::Return:
             selected = highlight;
             open = false;
             return true;
-        default: break;
+        default:
+            break;
         }
     }
     if (guiKeyPressed(democore::vk::Escape)) {
@@ -166,8 +179,7 @@ void GUIDropDown::drawList()
             setColor(colors.faceHover);
             fillRect(left, rowTop, w, h);
         }
-        drawText(left + 4.0f, rowTop + h / 2.0f - 1.0f, lines[static_cast<size_t>(line)], colors.text,
-                 kTextCenteredY);
+        drawText(left + 4.0f, rowTop + h / 2.0f - 1.0f, lines[static_cast<size_t>(line)], colors.text, kTextCenteredY);
         if (line == selected) {
             setColor(colors.text);
             drawRect(left + 1.0f, rowTop + 1.0f, w - 2.0f, h - 2.0f);

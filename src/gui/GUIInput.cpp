@@ -2,8 +2,8 @@
 
 #include "gui/GUIInput.h"
 
-#include "render/DemoSystem.h"
 #include "platform/GLWindow.h"
+#include "render/DemoSystem.h"
 
 namespace demogui {
 

@@ -10,8 +10,8 @@
 
 namespace demogui {
 
-GUIListBox::GUIListBox(GUIWindow* owner, const std::string& widgetName, const GUIItems& entries,
-                       int selectedIndex, const std::string& titleText)
+GUIListBox::GUIListBox(GUIWindow* owner, const std::string& widgetName, const GUIItems& entries, int selectedIndex,
+                       const std::string& titleText)
     : GUIWidget(owner, widgetName), items(entries), title(titleText)
 {
     select(selectedIndex);

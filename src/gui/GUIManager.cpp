@@ -3,8 +3,6 @@
 #include "gui/GUIManager.h"
 #include "base/ProcessWide.h"
 
-#include "render/DemoSystem.h"
-#include "render/Viewport.h"
 #include "gui/GUIConfirmationDialog.h"
 #include "gui/GUIDrawing.h"
 #include "gui/GUIInfoDialog.h"
@@ -17,8 +15,10 @@
 #include "gui/TimelineWindow.h"
 #include "platform/GLWindow.h"
 #include "platform/KeyCodes.h"
+#include "render/DemoSystem.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
+#include "render/Viewport.h"
 
 namespace demogui {
 
@@ -120,10 +120,14 @@ const std::vector<GUIWindow*>& GUIManager::getView(int view) const
 GUIDialog* GUIManager::getDialog(int type) const
 {
     switch (type) {
-    case Confirmation: return confirmation.get();
-    case Info: return info.get();
-    case TextInput: return textInput.get();
-    default: return nullptr;
+    case Confirmation:
+        return confirmation.get();
+    case Info:
+        return info.get();
+    case TextInput:
+        return textInput.get();
+    default:
+        return nullptr;
     }
 }
 

@@ -6,11 +6,11 @@
 #include <cctype>
 #include <chrono>
 
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "gui/GUIDrawing.h"
 #include "gui/GUIInput.h"
 #include "platform/KeyCodes.h"
-#include "base/FileUtils.h"
 
 namespace demogui {
 
@@ -70,7 +70,8 @@ void GUITextField::onLeftPress()
     const std::string text = getText();
     const float clickX = static_cast<float>(getGUIInput().mouseX - x);
     cursor = 0;
-    while (cursor < static_cast<int>(text.size()) - 1 && textWidth(text.substr(0, static_cast<size_t>(cursor))) <= clickX)
+    while (cursor < static_cast<int>(text.size()) - 1 &&
+           textWidth(text.substr(0, static_cast<size_t>(cursor))) <= clickX)
         ++cursor;
 }
 

@@ -158,8 +158,8 @@ GUIRadioButton* GUIWindow::addRadioButtons(const std::string& name, int px, int 
     return result;
 }
 
-GUIListBox* GUIWindow::addListBox(const std::string& name, int px, int py, int w, const GUIItems& items,
-                                  int selected, const std::string& title)
+GUIListBox* GUIWindow::addListBox(const std::string& name, int px, int py, int w, const GUIItems& items, int selected,
+                                  const std::string& title)
 {
     auto list = std::make_unique<GUIListBox>(this, name, items, selected, title);
     list->setBounds(px, py, w, rows(static_cast<int>(items.size())));

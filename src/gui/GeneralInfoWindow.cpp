@@ -5,20 +5,24 @@
 #include <algorithm>
 #include <sstream>
 
-#include "sync/TimelineView.h"
-#include "render/DemoSystem.h"
 #include "gui/GUIDrawing.h"
 #include "gui/GUIManager.h"
+#include "render/DemoSystem.h"
+#include "sync/TimelineView.h"
 
 namespace demogui {
 
 std::string viewName(int view)
 {
     switch (view) {
-    case 1: return "timeline view";
-    case 2: return "spline editor view";
-    case 3: return "parameter view";
-    default: return "";
+    case 1:
+        return "timeline view";
+    case 2:
+        return "spline editor view";
+    case 3:
+        return "parameter view";
+    default:
+        return "";
     }
 }
 
@@ -29,12 +33,15 @@ std::vector<std::string> GeneralInfoWindow::lines() const
     fps << system.getFps();
     const democore::TimelineView* demo = manager ? manager->getDemo() : nullptr;
     const int endTime = demo ? demo->getEndTime() : 0;
-    const std::string loop = demo && demo->hasLoop() ? std::to_string(demo->getLoopStart()) + " - " +
-                                                           std::to_string(demo->getLoopEnd())
-                                                     : "off";
-    return {"fps = " + fps.str(), "time = " + std::to_string(system.getTime()),
-            "demo end = " + std::to_string(endTime), "jump time = " + std::to_string(system.getJumpTime()),
-            "loop = " + loop, viewName(manager ? manager->getCurrentView() : 1)};
+    const std::string loop = demo && demo->hasLoop()
+                                 ? std::to_string(demo->getLoopStart()) + " - " + std::to_string(demo->getLoopEnd())
+                                 : "off";
+    return {"fps = " + fps.str(),
+            "time = " + std::to_string(system.getTime()),
+            "demo end = " + std::to_string(endTime),
+            "jump time = " + std::to_string(system.getJumpTime()),
+            "loop = " + loop,
+            viewName(manager ? manager->getCurrentView() : 1)};
 }
 
 void GeneralInfoWindow::draw()

@@ -9,10 +9,17 @@ namespace demogui {
 const std::vector<std::string>& HelpWindow::lines()
 {
     // F3 reloads the shaders and the script without initialising the scenes again.
-    static const std::vector<std::string> text = {
-        "F1 - reload script",   "F2 - reinit everything", "F3 - reload resources",      "",
-        "J - go to jump time",  "S - toggle sound",       "",                           "Tab - toggle GUI",
-        "arrow keys - control time", "ctrl + number - switch view", "F6 F7 F8 - loop start, end, off"};
+    static const std::vector<std::string> text = {"F1 - reload script",
+                                                  "F2 - reinit everything",
+                                                  "F3 - reload resources",
+                                                  "",
+                                                  "J - go to jump time",
+                                                  "S - toggle sound",
+                                                  "",
+                                                  "Tab - toggle GUI",
+                                                  "arrow keys - control time",
+                                                  "ctrl + number - switch view",
+                                                  "F6 F7 F8 - loop start, end, off"};
     return text;
 }
 

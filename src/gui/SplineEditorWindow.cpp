@@ -7,10 +7,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "sync/TimelineView.h"
-#include "render/DemoSystem.h"
 #include "base/Log.h"
-#include "sync/TimelineEntry.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckbox.h"
 #include "gui/GUIDialog.h"
@@ -22,6 +19,9 @@
 #include "gui/GUITextField.h"
 #include "math/SplineManager.h"
 #include "platform/KeyCodes.h"
+#include "render/DemoSystem.h"
+#include "sync/TimelineEntry.h"
+#include "sync/TimelineView.h"
 
 namespace demogui {
 
@@ -59,8 +59,8 @@ void SplineEditorWindow::init()
     const int r = rows(1);
     const int right = width - 150;
     addRadioButtons("radiobutton_splinetype", right, 10, 140,
-                    {{"Piecewise", 0}, {"Linear", 1}, {"Cosine", 2}, {"Cubic", 3}, {"Cardinal", 4}, {"Hermite", 5}},
-                    1, "spline type");
+                    {{"Piecewise", 0}, {"Linear", 1}, {"Cosine", 2}, {"Cubic", 3}, {"Cardinal", 4}, {"Hermite", 5}}, 1,
+                    "spline type");
     addSlider("slider_stiffness", right, 10 + 8 * r, 140, -1.0f, 2.0f, 0.5f, "stiffness");
     addSlider("slider_tension", right, 10 + 10 * r, 140, -1.0f, 1.0f, 0.0f, "tension");
     addSlider("slider_bias", right, 10 + 11 * r, 140, -3.0f, 3.0f, 0.0f, "bias");

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sync/TimelineView.h"
-#include "render/DemoSystem.h"
-#include "sync/TimelineEntry.h"
 #include "gui/GUIDrawing.h"
 #include "gui/GUIInput.h"
+#include "render/DemoSystem.h"
 #include "sync/SyncManager.h"
+#include "sync/TimelineEntry.h"
+#include "sync/TimelineView.h"
 
 namespace demogui {
 
@@ -103,8 +103,8 @@ void TimelineWindow::drawBeatGrid(int now, int screenWidth)
         const double interval = 60000.0 / static_cast<double>(bpm);
         if (interval / kMsPerPixel < kMinBeatSpacing)
             continue;
-        for (long long k = std::max(0LL, static_cast<long long>(std::ceil(first / interval)));
-             k * interval <= last; ++k) {
+        for (long long k = std::max(0LL, static_cast<long long>(std::ceil(first / interval))); k * interval <= last;
+             ++k) {
             const float px = static_cast<float>(timeToX(static_cast<int>(k * interval), now, screenWidth));
             drawLine(px, top, px, bottom);
         }

@@ -17,10 +17,8 @@ public:
     // From a packed 0xRRGGBB value, each byte divided by 255.
     explicit Color3(unsigned int packedRgb)
         : r(static_cast<float>((packedRgb >> 16) & 0xffu) / 255.0f),
-          g(static_cast<float>((packedRgb >> 8) & 0xffu) / 255.0f),
-          b(static_cast<float>(packedRgb & 0xffu) / 255.0f)
-    {
-    }
+          g(static_cast<float>((packedRgb >> 8) & 0xffu) / 255.0f), b(static_cast<float>(packedRgb & 0xffu) / 255.0f)
+    {}
 
     void set(float red, float green, float blue)
     {

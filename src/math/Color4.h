@@ -40,10 +40,7 @@ public:
         b *= s;
         return *this;
     }
-    bool operator==(const Color4& c) const
-    {
-        return r == c.r && g == c.g && b == c.b && a == c.a && fade == c.fade;
-    }
+    bool operator==(const Color4& c) const { return r == c.r && g == c.g && b == c.b && a == c.a && fade == c.fade; }
     bool operator!=(const Color4& c) const { return !(*this == c); }
 
     // Scales r, g, b to unit length (all zero when shorter than 0.00001);

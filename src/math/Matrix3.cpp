@@ -52,8 +52,7 @@ Matrix3 Matrix3::rotation(float ax, float ay, float az)
     const float sa = std::sin(ax), ca = std::cos(ax);
     const float sb = std::sin(ay), cb = std::cos(ay);
     const float sc = std::sin(az), cc = std::cos(az);
-    return Matrix3(cb * cc, cb * sc, -sb,
-                   sa * sb * cc - ca * sc, ca * cc + sa * sb * sc, sa * cb,
+    return Matrix3(cb * cc, cb * sc, -sb, sa * sb * cc - ca * sc, ca * cc + sa * sb * sc, sa * cb,
                    ca * sb * cc + sa * sc, ca * sb * sc - sa * cc, ca * cb);
 }
 
@@ -122,8 +121,7 @@ Matrix3 Matrix3::operator*(const Matrix3& o) const
     Matrix3 r;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            r.m[row * 3 + col] =
-                m[row * 3] * o.m[col] + m[row * 3 + 1] * o.m[3 + col] + m[row * 3 + 2] * o.m[6 + col];
+            r.m[row * 3 + col] = m[row * 3] * o.m[col] + m[row * 3 + 1] * o.m[3 + col] + m[row * 3 + 2] * o.m[6 + col];
         }
     }
     return r;
@@ -147,8 +145,7 @@ bool Matrix3::operator==(const Matrix3& o) const
 
 float Matrix3::determinant() const
 {
-    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
-           m[2] * (m[3] * m[7] - m[4] * m[6]);
+    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
 }
 
 Matrix3 Matrix3::inverse() const

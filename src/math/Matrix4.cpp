@@ -26,8 +26,7 @@ float minor3(const float* m, int skipRow, int skipCol)
             }
         }
     }
-    return e[0] * (e[4] * e[8] - e[5] * e[7]) - e[1] * (e[3] * e[8] - e[5] * e[6]) +
-           e[2] * (e[3] * e[7] - e[4] * e[6]);
+    return e[0] * (e[4] * e[8] - e[5] * e[7]) - e[1] * (e[3] * e[8] - e[5] * e[6]) + e[2] * (e[3] * e[7] - e[4] * e[6]);
 }
 
 }  // namespace
@@ -50,8 +49,8 @@ void Matrix4::fill(float value)
     }
 }
 
-void Matrix4::set(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7, float m8,
-                  float m9, float m10, float m11, float m12, float m13, float m14, float m15)
+void Matrix4::set(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7, float m8, float m9,
+                  float m10, float m11, float m12, float m13, float m14, float m15)
 {
     const float v[16] = {m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15};
     for (int i = 0; i < 16; ++i) {
@@ -117,10 +116,9 @@ Matrix4 Matrix4::axisAngle(const Vector3& axis, float angle)
     const float s = std::sin(angle);
     const float t = 1.0f - c;
     const float x = axis.x, y = axis.y, z = axis.z;
-    return Matrix4(c + t * x * x, t * x * y - s * z, t * x * z + s * y, 0.0f,
-                   t * x * y + s * z, c + t * y * y, t * y * z - s * x, 0.0f,
-                   t * x * z - s * y, t * y * z + s * x, c + t * z * z, 0.0f,
-                   0.0f, 0.0f, 0.0f, 1.0f);
+    return Matrix4(c + t * x * x, t * x * y - s * z, t * x * z + s * y, 0.0f, t * x * y + s * z, c + t * y * y,
+                   t * y * z - s * x, 0.0f, t * x * z - s * y, t * y * z + s * x, c + t * z * z, 0.0f, 0.0f, 0.0f, 0.0f,
+                   1.0f);
 }
 
 Matrix4 Matrix4::lookAt(const Vector3& eye, const Vector3& target, const Vector3& up)
@@ -129,10 +127,8 @@ Matrix4 Matrix4::lookAt(const Vector3& eye, const Vector3& target, const Vector3
     Vector3 r = up.cross(f).normalized();
     const Vector3 u = f.cross(r).normalized();
     r = u.cross(f);
-    return Matrix4(r.x, r.y, r.z, -eye.dot(r),
-                   u.x, u.y, u.z, -eye.dot(u),
-                   f.x, f.y, f.z, -eye.dot(f),
-                   0.0f, 0.0f, 0.0f, 1.0f);
+    return Matrix4(r.x, r.y, r.z, -eye.dot(r), u.x, u.y, u.z, -eye.dot(u), f.x, f.y, f.z, -eye.dot(f), 0.0f, 0.0f, 0.0f,
+                   1.0f);
 }
 
 Vector3 Matrix4::axisX() const
@@ -221,8 +217,8 @@ Matrix4 Matrix4::operator*(const Matrix4& o) const
     Matrix4 r;
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {
-            r.m[row * 4 + col] = m[row * 4] * o.m[col] + m[row * 4 + 1] * o.m[4 + col] +
-                                 m[row * 4 + 2] * o.m[8 + col] + m[row * 4 + 3] * o.m[12 + col];
+            r.m[row * 4 + col] = m[row * 4] * o.m[col] + m[row * 4 + 1] * o.m[4 + col] + m[row * 4 + 2] * o.m[8 + col] +
+                                 m[row * 4 + 3] * o.m[12 + col];
         }
     }
     return r;
@@ -275,8 +271,7 @@ std::string Matrix4::toString() const
 {
     std::ostringstream out;
     for (int row = 0; row < 4; ++row) {
-        out << "[" << m[row * 4] << " " << m[row * 4 + 1] << " " << m[row * 4 + 2] << " " << m[row * 4 + 3]
-            << "]\n";
+        out << "[" << m[row * 4] << " " << m[row * 4 + 1] << " " << m[row * 4 + 2] << " " << m[row * 4 + 3] << "]\n";
     }
     return out.str();
 }

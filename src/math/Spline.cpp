@@ -40,10 +40,9 @@ float Spline::getValue(int t) const
     float v = 0.0f;
     if (type == Piecewise || type == Linear || type == Cosine) {
         // The first point with time ≥ t (the points are sorted by time).
-        const int g = static_cast<int>(
-            std::lower_bound(points.begin(), points.end(), t,
-                             [](const ControlPoint& p, int time) { return p.time < time; }) -
-            points.begin());
+        const int g = static_cast<int>(std::lower_bound(points.begin(), points.end(), t,
+                                                        [](const ControlPoint& p, int time) { return p.time < time; }) -
+                                       points.begin());
         if (g == n) {
             v = y(n - 1);
         } else if (type == Piecewise || g == 0) {
@@ -136,10 +135,9 @@ int Spline::findSegment(int t) const
 {
     // The segment ends at the first point later than t; the editor evaluates
     // every millisecond of its view, so this is a binary search.
-    const int later = static_cast<int>(
-        std::upper_bound(points.begin(), points.end(), t,
-                         [](int time, const ControlPoint& p) { return time < p.time; }) -
-        points.begin());
+    const int later = static_cast<int>(std::upper_bound(points.begin(), points.end(), t,
+                                                        [](int time, const ControlPoint& p) { return time < p.time; }) -
+                                       points.begin());
     if (later < 1 || later >= size()) {
         return -1;
     }
@@ -270,8 +268,8 @@ void Spline::shiftTimesBy(std::int64_t delta)
     // Times saturate at the ends of the int range instead of wrapping round.
     for (ControlPoint& point : points) {
         const std::int64_t moved = point.time + delta;
-        point.time = static_cast<int>(std::clamp<std::int64_t>(moved, std::numeric_limits<int>::min(),
-                                                               std::numeric_limits<int>::max()));
+        point.time = static_cast<int>(
+            std::clamp<std::int64_t>(moved, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 }
 

@@ -15,10 +15,10 @@
 namespace demomath {
 
 struct ControlPoint {
-    int time = 0;       // ms
+    int time = 0;  // ms
     float value = 0.0f;
-    bool split = false; // one half of a split pair
-    int partner = -1;   // index of the other half, −1 for none
+    bool split = false;  // one half of a split pair
+    int partner = -1;    // index of the other half, −1 for none
 };
 
 class Spline {

@@ -3,8 +3,8 @@
 
 #include "math/SplineFile.h"
 
-#include "base/Log.h"
 #include "base/FileUtils.h"
+#include "base/Log.h"
 
 #include <charconv>
 #include <locale>

@@ -5,9 +5,9 @@
 #include "base/ProcessWide.h"
 
 #include "base/DemoTime.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "math/SplineFile.h"
-#include "base/FileUtils.h"
 
 #include <filesystem>
 #include <system_error>

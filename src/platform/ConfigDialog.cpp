@@ -48,9 +48,8 @@ ConfigDialog::ConfigDialog()
                 DisplayMode entry;
                 entry.width = mode.w;
                 entry.height = mode.h;
-                entry.bitsPerPixel =
-                    effectiveBits(static_cast<int>(SDL_BITSPERPIXEL(mode.format)),
-                                  static_cast<int>(SDL_BYTESPERPIXEL(mode.format)));
+                entry.bitsPerPixel = effectiveBits(static_cast<int>(SDL_BITSPERPIXEL(mode.format)),
+                                                   static_cast<int>(SDL_BYTESPERPIXEL(mode.format)));
                 entry.refreshRate = mode.refresh_rate;
                 all.push_back(entry);
             }
@@ -63,8 +62,7 @@ ConfigDialog::ConfigDialog()
 
 ConfigDialog::ConfigDialog(int desktopWidth, int desktopHeight, const std::vector<DisplayMode>& allModes)
     : desktopWidth_(desktopWidth), desktopHeight_(desktopHeight), modes_(filterModes(allModes))
-{
-}
+{}
 
 void ConfigDialog::setPreset(const ConfigPreset& preset)
 {
@@ -171,8 +169,7 @@ int ConfigDialog::preselectMode(const std::vector<DisplayMode>& modes, bool deve
     return chosen;
 }
 
-int ConfigDialog::findMode(const std::vector<DisplayMode>& modes, int width, int height, int refreshRate,
-                           bool* exact)
+int ConfigDialog::findMode(const std::vector<DisplayMode>& modes, int width, int height, int refreshRate, bool* exact)
 {
     int best = -1;
     long long bestSize = LLONG_MAX;

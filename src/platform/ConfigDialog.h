@@ -26,9 +26,9 @@ struct DisplayMode {
 // Choices given on the command line. Zero / -1 means "not given: use the
 // dialog's default".
 struct ConfigPreset {
-    bool noDialog = false;     // --no-dialog
-    int fullscreen = -1;       // --windowed 0, --fullscreen 1, -1: fullscreen unless developer mode
-    int width = 0;             // --mode WxH[@HZ]
+    bool noDialog = false;  // --no-dialog
+    int fullscreen = -1;    // --windowed 0, --fullscreen 1, -1: fullscreen unless developer mode
+    int width = 0;          // --mode WxH[@HZ]
     int height = 0;
     int refreshRate = 0;       // 0: any
     int samples = -1;          // --samples N; -1: the default (8)
@@ -85,13 +85,12 @@ public:
                              int desktopHeight);
     // The mode with exactly this size (and refresh rate, unless 0); else the
     // nearest one by size, then refresh rate. -1 for an empty list.
-    static int findMode(const std::vector<DisplayMode>& modes, int width, int height, int refreshRate,
-                        bool* exact);
+    static int findMode(const std::vector<DisplayMode>& modes, int width, int height, int refreshRate, bool* exact);
     // "%dx%d 32 bpp %d hz"
     static std::string modeLabel(const DisplayMode& mode);
     // Multisample choices 0, 2, 4, 8, 16: "no multisampling", "%dx multisample".
     static std::string multisampleLabel(int index);
-    static int sampleCountForIndex(int index);  // 0 for index 0, else 2^index
+    static int sampleCountForIndex(int index);    // 0 for index 0, else 2^index
     static int indexForSampleCount(int samples);  // the largest choice not above samples
     // "Always on Top" can be changed only while fullscreen is off.
     static bool alwaysOnTopSelectable(bool fullscreen) { return !fullscreen; }

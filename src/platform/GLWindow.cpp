@@ -443,18 +443,24 @@ bool GLWindow::isKeyDownNow(int virtualKey)
     }
     // The side-specific codes name one physical key each.
     switch (virtualKey) {
-    case vk::LeftShift: return state[SDL_SCANCODE_LSHIFT] != 0;
-    case vk::RightShift: return state[SDL_SCANCODE_RSHIFT] != 0;
-    case vk::LeftControl: return state[SDL_SCANCODE_LCTRL] != 0;
-    case vk::RightControl: return state[SDL_SCANCODE_RCTRL] != 0;
-    case vk::LeftMenu: return state[SDL_SCANCODE_LALT] != 0;
-    case vk::RightMenu: return state[SDL_SCANCODE_RALT] != 0;
-    default: break;
+    case vk::LeftShift:
+        return state[SDL_SCANCODE_LSHIFT] != 0;
+    case vk::RightShift:
+        return state[SDL_SCANCODE_RSHIFT] != 0;
+    case vk::LeftControl:
+        return state[SDL_SCANCODE_LCTRL] != 0;
+    case vk::RightControl:
+        return state[SDL_SCANCODE_RCTRL] != 0;
+    case vk::LeftMenu:
+        return state[SDL_SCANCODE_LALT] != 0;
+    case vk::RightMenu:
+        return state[SDL_SCANCODE_RALT] != 0;
+    default:
+        break;
     }
     for (int scancode = 0; scancode < count; ++scancode) {
         if (state[scancode] != 0 &&
-            sdlKeyToVirtualKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)), scancode) ==
-                virtualKey) {
+            sdlKeyToVirtualKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)), scancode) == virtualKey) {
             return true;
         }
     }

@@ -30,8 +30,7 @@ public:
     // display mode. On failure the Finnish message is logged and shown in a
     // message box (when a display exists) and false is returned.
     // Window and multisampling settings apply only here, at start.
-    bool createWindow(int width, int height, int bits, bool fullscreen, bool alwaysOnTop, int samples,
-                      int refreshRate);
+    bool createWindow(int width, int height, int bits, bool fullscreen, bool alwaysOnTop, int samples, int refreshRate);
 
     // Destroys the context and the window; leaving fullscreen restores the
     // desktop mode and shows the cursor again. True also when nothing was open.

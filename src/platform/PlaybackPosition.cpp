@@ -28,8 +28,7 @@ int64_t PlaybackPosition::interpolate(double now) const
     return std::min(frame, limitFrame_);
 }
 
-void PlaybackPosition::onCallback(int64_t startFrame, int deviceFrames, int writtenFrames, bool running,
-                                  double now)
+void PlaybackPosition::onCallback(int64_t startFrame, int deviceFrames, int writtenFrames, bool running, double now)
 {
     if (paused_) {
         return;  // the position holds where the pause put it

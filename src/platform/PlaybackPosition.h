@@ -57,10 +57,10 @@ private:
     int sampleRate_;
     int bufferFrames_ = 0;
     int jitterFrames_ = 0;
-    int64_t baseFrame_ = 0;    // frame at the last callback or reset
-    int64_t limitFrame_ = 0;   // end of what the device was given
-    double baseTime_ = 0.0;    // when that was
-    bool running_ = false;     // frames advance with time
+    int64_t baseFrame_ = 0;   // frame at the last callback or reset
+    int64_t limitFrame_ = 0;  // end of what the device was given
+    double baseTime_ = 0.0;   // when that was
+    bool running_ = false;    // frames advance with time
     bool paused_ = false;
     int64_t lastReported_ = 0;
 };

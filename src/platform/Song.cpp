@@ -11,10 +11,10 @@
 #include <thread>
 #include <utility>
 
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "platform/Sound.h"
 #include "platform/Spectrum.h"
-#include "base/FileUtils.h"
 
 namespace democore {
 
@@ -22,8 +22,16 @@ namespace {
 
 class DeviceLock {
 public:
-    DeviceLock() : sound_(Sound::instance()) { if (sound_ != nullptr) sound_->lock(); }
-    ~DeviceLock() { if (sound_ != nullptr) sound_->unlock(); }
+    DeviceLock() : sound_(Sound::instance())
+    {
+        if (sound_ != nullptr)
+            sound_->lock();
+    }
+    ~DeviceLock()
+    {
+        if (sound_ != nullptr)
+            sound_->unlock();
+    }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 

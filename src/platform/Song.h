@@ -106,7 +106,7 @@ private:
     bool paused_ = false;
     std::atomic<float> volume_{1.0f};
     float appliedVolume_ = 1.0f;  // audio thread: ramps to volume_ over a buffer
-    int64_t cursor_ = 0;  // next frame the device gets
+    int64_t cursor_ = 0;          // next frame the device gets
     PlaybackPosition position_;
 };
 

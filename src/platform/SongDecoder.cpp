@@ -112,7 +112,9 @@ void SongDecoder::decodeRest()
 void SongDecoder::publish(int64_t frames)
 {
     decodedFrames_.store(frames, std::memory_order_release);
-    { std::lock_guard<std::mutex> hold(mutex_); }
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+    }
     progress_.notify_all();
 }
 
@@ -123,7 +125,9 @@ void SongDecoder::finish(int64_t frames)
         totalFrames_.store(frames, std::memory_order_release);
     }
     done_.store(true, std::memory_order_release);
-    { std::lock_guard<std::mutex> hold(mutex_); }
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+    }
     progress_.notify_all();
 }
 

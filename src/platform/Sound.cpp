@@ -29,17 +29,15 @@ std::atomic<bool> soundAllowed{true};
 
 void audioCallback(void* userdata, Uint8* stream, int length)
 {
-    static_cast<Sound*>(userdata)->mix(reinterpret_cast<float*>(stream),
-                                       length / static_cast<int>(2 * sizeof(float)));
+    static_cast<Sound*>(userdata)->mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
 }
 
 // The SDL drivers of the sound servers whose sockets exist, comma separated.
 std::string reachableSoundServers()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string userDir = runtime != nullptr && *runtime != '\0'
-                                    ? std::string(runtime)
-                                    : "/run/user/" + std::to_string(getuid());
+    const std::string userDir =
+        runtime != nullptr && *runtime != '\0' ? std::string(runtime) : "/run/user/" + std::to_string(getuid());
     std::string drivers;
     auto add = [&drivers](const char* name) { drivers += (drivers.empty() ? "" : ",") + std::string(name); };
     if (std::getenv("PIPEWIRE_REMOTE") != nullptr || access((userDir + "/pipewire-0").c_str(), F_OK) == 0) {

@@ -128,8 +128,7 @@ bool SoundFileReader::isExactLength() const
 {
     // MP3 headers give only an estimate of the length.
     const SF_INFO& info = state_->info;
-    return (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG && info.frames > 0 &&
-           info.frames < (int64_t(1) << 31);
+    return (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG && info.frames > 0 && info.frames < (int64_t(1) << 31);
 }
 
 int64_t SoundFileReader::readStereo(float* stereo, int64_t frames)

@@ -3,10 +3,10 @@
 
 #include "poemdisk/Jukebox.h"
 
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "platform/Song.h"
 #include "platform/Sound.h"
-#include "base/FileUtils.h"
 
 namespace poemdisk {
 

@@ -2,8 +2,8 @@
 
 #include "poemdisk/Poem.h"
 
-#include "base/Log.h"
 #include "base/FileUtils.h"
+#include "base/Log.h"
 
 namespace poemdisk {
 
@@ -11,7 +11,8 @@ namespace {
 
 // A poem's file lies in the poem folder or below it: a ".." part could reach
 // any file of the system (a device that never ends, a pipe that never answers).
-bool staysInFolder(const std::string& fileName) {
+bool staysInFolder(const std::string& fileName)
+{
     size_t start = 0;
     while (start <= fileName.size()) {
         size_t end = fileName.find_first_of("/\\", start);
@@ -28,7 +29,8 @@ bool staysInFolder(const std::string& fileName) {
 
 }  // namespace
 
-void Poem::loadText(const std::string& directory) {
+void Poem::loadText(const std::string& directory)
+{
     const std::string path = directory + m_fileName;
     democore::logLine("reading text " + path);
     m_lines.clear();

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/FileUtils.h"
 #include "poemdisk/Poem.h"
 #include "poemdisk/PoetryDrawing.h"
 #include "render/Font.h"
-#include "base/FileUtils.h"
 
 namespace poemdisk {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "base/ClockSource.h"
-#include "render/DemoSystem.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
@@ -15,7 +15,7 @@
 #include "platform/Sound.h"
 #include "poemdisk/KeyInput.h"
 #include "poemdisk/PoetryDrawing.h"
-#include "base/FileUtils.h"
+#include "render/DemoSystem.h"
 #include "script/ScriptLoader.h"
 
 namespace poemdisk {
@@ -58,8 +58,8 @@ private:
 
 }  // namespace
 
-PoetryDisk::PoetryDisk(democore::ProductionType type, const std::string& path, const democore::ConfigPreset& preset, bool capturing,
-                       democore::ClockSource* clockSource)
+PoetryDisk::PoetryDisk(democore::ProductionType type, const std::string& path, const democore::ConfigPreset& preset,
+                       bool capturing, democore::ClockSource* clockSource)
     : DemoContext(type), jukebox(std::make_unique<Jukebox>()), scriptPath(path), ownsWindow(true)
 {
     if (clockSource) {
@@ -118,7 +118,10 @@ void PoetryDisk::parse()
     democore::ScriptLoader().parseScript(democore::resolvePathIgnoringCase(scriptPath), *this);
 }
 
-void PoetryDisk::addPoem(const PoemRecord& record) { addPoem(Poem::fromRecord(record)); }
+void PoetryDisk::addPoem(const PoemRecord& record)
+{
+    addPoem(Poem::fromRecord(record));
+}
 
 void PoetryDisk::addPoem(std::unique_ptr<Poem> poem)
 {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/ConfigDialog.h"
-#include "script/DemoContext.h"
 #include "poemdisk/Jukebox.h"
 #include "poemdisk/Poem.h"
+#include "script/DemoContext.h"
 
 namespace democore {
 class ClockSource;
@@ -46,8 +46,8 @@ public:
     // command line), opens the window, starts the jukebox with its first song.
     // `clock` (not owned) replaces the platform's millisecond tick when given.
     // The preset fills the settings dialog; a capture loads no music.
-    PoetryDisk(democore::ProductionType type, const std::string& scriptPath, const democore::ConfigPreset& preset, bool capturing,
-               democore::ClockSource* clock = nullptr);
+    PoetryDisk(democore::ProductionType type, const std::string& scriptPath, const democore::ConfigPreset& preset,
+               bool capturing, democore::ClockSource* clock = nullptr);
     // Without window, dialog or audio output: parses the script (an empty
     // path parses nothing) and starts in the title state. For tests and tools.
     PoetryDisk(democore::ProductionType type, const std::string& scriptPath, democore::ClockSource& clock);

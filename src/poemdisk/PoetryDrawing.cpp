@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "render/DemoSystem.h"
 #include "poemdisk/PoemView.h"
 #include "poemdisk/PoetryDisk.h"
+#include "render/DemoSystem.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TextureManager.h"
@@ -160,10 +160,17 @@ void drawPoetryDisk(const PoetryDisk& disk)
     if (!font)
         return;
     switch (disk.getState()) {
-    case STATE_TITLE: drawTitle(*font, alpha); break;
-    case STATE_INDEX: drawIndex(*font, disk, alpha); break;
-    case STATE_CREDITS: drawCredits(*font, alpha); break;
-    default: break;
+    case STATE_TITLE:
+        drawTitle(*font, alpha);
+        break;
+    case STATE_INDEX:
+        drawIndex(*font, disk, alpha);
+        break;
+    case STATE_CREDITS:
+        drawCredits(*font, alpha);
+        break;
+    default:
+        break;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "base/ClockSource.h"
 #include "base/DemoTime.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
@@ -21,7 +22,6 @@
 #include "platform/Song.h"
 #include "platform/Sound.h"
 #include "render/DrawingHelpers.h"
-#include "base/FileUtils.h"
 
 namespace democore {
 
@@ -55,7 +55,10 @@ namespace {
 
 // The sync records and spline lookups read this clock through a hook; it is
 // in place whenever this file is linked in, before any of them is asked.
-int systemDemoTime() { return getDemoSystem().getTime(); }
+int systemDemoTime()
+{
+    return getDemoSystem().getTime();
+}
 const bool demoTimeInstalled = (setDemoTimeSource(&systemDemoTime), true);
 
 }  // namespace
@@ -83,8 +86,8 @@ bool DemoSystem::initGraphics(const ConfigDialog& config)
     GLWindow& window = *platform->window;
 
     logLine("sound loaded, creating window");
-    if (!window.createWindow(config.getWidth(), config.getHeight(), 32, config.isFullscreen(),
-                             config.isAlwaysOnTop(), config.getSampleCount(), config.getRefreshRate())) {
+    if (!window.createWindow(config.getWidth(), config.getHeight(), 32, config.isFullscreen(), config.isAlwaysOnTop(),
+                             config.getSampleCount(), config.getRefreshRate())) {
         logLine("ERROR! could not create window!\n");
         logLine("ERROR! could not create window!\n");
         return false;
@@ -389,13 +392,26 @@ void DemoSystem::checkGLError(const std::string& callerText)
 {
     const char* kind = nullptr;
     switch (glGetError()) {
-    case GL_INVALID_ENUM: kind = " : GL_INVALID_ENUM"; break;
-    case GL_INVALID_VALUE: kind = " : GL_INVALID_VALUE"; break;
-    case GL_INVALID_OPERATION: kind = " : GL_INVALID_OPERATION"; break;
-    case GL_STACK_OVERFLOW: kind = " : GL_STACK_OVERFLOW"; break;
-    case GL_STACK_UNDERFLOW: kind = " : GL_STACK_UNDERFLOW"; break;
-    case GL_OUT_OF_MEMORY: kind = " : GL_OUT_OF_MEMORY"; break;
-    default: return;
+    case GL_INVALID_ENUM:
+        kind = " : GL_INVALID_ENUM";
+        break;
+    case GL_INVALID_VALUE:
+        kind = " : GL_INVALID_VALUE";
+        break;
+    case GL_INVALID_OPERATION:
+        kind = " : GL_INVALID_OPERATION";
+        break;
+    case GL_STACK_OVERFLOW:
+        kind = " : GL_STACK_OVERFLOW";
+        break;
+    case GL_STACK_UNDERFLOW:
+        kind = " : GL_STACK_UNDERFLOW";
+        break;
+    case GL_OUT_OF_MEMORY:
+        kind = " : GL_OUT_OF_MEMORY";
+        break;
+    default:
+        return;
     }
     writeLogPrefix(logStream()) << "OpenGL error! " << callerText << kind << "\n" << std::flush;
 }

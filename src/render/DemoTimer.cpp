@@ -50,9 +50,8 @@ void DemoTimer::update(int musicPosition, int musicLength)
         return;
 
     std::ostream& log = logStream();
-    writeLogPrefix(log) << "audio out of sync! timer elapsed time = " << time
-                        << " audio timer = " << musicPosition << " delta = " << (musicPosition - time)
-                        << "\n"
+    writeLogPrefix(log) << "audio out of sync! timer elapsed time = " << time << " audio timer = " << musicPosition
+                        << " delta = " << (musicPosition - time) << "\n"
                         << std::flush;
     time = musicPosition;
 }

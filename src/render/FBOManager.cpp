@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "render/DemoSystem.h"
 #include "base/Log.h"
+#include "render/DemoSystem.h"
 
 namespace democore {
 
@@ -44,10 +44,9 @@ std::string glString(GLenum name)
 
 bool framebufferEntryPointsLoaded()
 {
-    return glGenFramebuffersEXT != nullptr && glBindFramebufferEXT != nullptr &&
-           glFramebufferTexture2DEXT != nullptr && glFramebufferRenderbufferEXT != nullptr &&
-           glCheckFramebufferStatusEXT != nullptr && glGenRenderbuffersEXT != nullptr &&
-           glBindRenderbufferEXT != nullptr && glRenderbufferStorageEXT != nullptr;
+    return glGenFramebuffersEXT != nullptr && glBindFramebufferEXT != nullptr && glFramebufferTexture2DEXT != nullptr &&
+           glFramebufferRenderbufferEXT != nullptr && glCheckFramebufferStatusEXT != nullptr &&
+           glGenRenderbuffersEXT != nullptr && glBindRenderbufferEXT != nullptr && glRenderbufferStorageEXT != nullptr;
 }
 
 // The window is closed by hand first: the display mode it may have changed
@@ -179,13 +178,34 @@ void FBOManager::bindSized(int index, unsigned int texture)
     glViewport(0, 0, size, size);
 }
 
-void FBOManager::bindTextureFBO2048(unsigned int texture) { bindSized(0, texture); }
-void FBOManager::bindTextureFBO1024(unsigned int texture) { bindSized(1, texture); }
-void FBOManager::bindTextureFBO512(unsigned int texture) { bindSized(2, texture); }
-void FBOManager::bindTextureFBO256(unsigned int texture) { bindSized(3, texture); }
-void FBOManager::bindTextureFBO128(unsigned int texture) { bindSized(4, texture); }
-void FBOManager::bindTextureFBO64(unsigned int texture) { bindSized(5, texture); }
-void FBOManager::bindTextureFBO32(unsigned int texture) { bindSized(6, texture); }
+void FBOManager::bindTextureFBO2048(unsigned int texture)
+{
+    bindSized(0, texture);
+}
+void FBOManager::bindTextureFBO1024(unsigned int texture)
+{
+    bindSized(1, texture);
+}
+void FBOManager::bindTextureFBO512(unsigned int texture)
+{
+    bindSized(2, texture);
+}
+void FBOManager::bindTextureFBO256(unsigned int texture)
+{
+    bindSized(3, texture);
+}
+void FBOManager::bindTextureFBO128(unsigned int texture)
+{
+    bindSized(4, texture);
+}
+void FBOManager::bindTextureFBO64(unsigned int texture)
+{
+    bindSized(5, texture);
+}
+void FBOManager::bindTextureFBO32(unsigned int texture)
+{
+    bindSized(6, texture);
+}
 
 bool FBOManager::bindTextureFBOOfSize(int size, unsigned int texture)
 {

@@ -66,7 +66,7 @@ public:
     // The log text of an incomplete status (the place follows it).
     static std::string statusMessage(unsigned int status);
 
-    unsigned int getFramebuffer(int size) const;    // 0 for an unknown size
+    unsigned int getFramebuffer(int size) const;  // 0 for an unknown size
     unsigned int getDepthTexture() const { return depthTexture_; }
     unsigned int getDepthColorTexture() const { return depthColorTexture_; }
 

@@ -6,17 +6,18 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-#include "render/DemoSystem.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
+#include "render/DemoSystem.h"
 #include "render/FontManager.h"
 #include "render/TextureManager.h"
-#include "base/FileUtils.h"
 
 namespace democore {
 
 namespace {
 
-int tokenValue(const std::vector<std::string>& tokens, size_t index) {
+int tokenValue(const std::vector<std::string>& tokens, size_t index)
+{
     return FontManager::parseNumberToken(tokens[index]);
 }
 
@@ -25,7 +26,8 @@ int tokenValue(const std::vector<std::string>& tokens, size_t index) {
 // A character at a byte index: the byte itself, or one code for a
 // two-byte UTF-8 sequence of U+0080..U+00FF, which the Latin-1 glyph set
 // covers (scripts and sources are saved as UTF-8). Sets the byte length.
-int Font::decodeCharacter(const std::string& text, size_t index, size_t& length) {
+int Font::decodeCharacter(const std::string& text, size_t index, size_t& length)
+{
     const unsigned char lead = static_cast<unsigned char>(text[index]);
     if ((lead == 0xc2 || lead == 0xc3) && index + 1 < text.size()) {
         const unsigned char next = static_cast<unsigned char>(text[index + 1]);
@@ -40,11 +42,13 @@ int Font::decodeCharacter(const std::string& text, size_t index, size_t& length)
 
 Font::Font(const std::string& name, const std::string& textureName) : m_name(name), m_textureName(textureName) {}
 
-void Font::parseDescriptor(const std::string& text) {
+void Font::parseDescriptor(const std::string& text)
+{
     parseDescriptor(splitLines(text));
 }
 
-void Font::parseDescriptor(const std::vector<std::string>& lines) {
+void Font::parseDescriptor(const std::vector<std::string>& lines)
+{
     int scaleW = 256;
     int scaleH = 256;
     std::vector<std::string> tokens;
@@ -110,7 +114,8 @@ void Font::parseDescriptor(const std::vector<std::string>& lines) {
             glyph.page = tokens.size() > 9 ? tokenValue(tokens, 9) : 0;
             glyph.chnl = tokens.size() > 10 ? tokenValue(tokens, 10) : 0;
             if (glyph.id < 0 || glyph.id > kMaxGlyphCode) {
-                logLine("  font " + m_name + ": character code " + std::to_string(glyph.id) + " outside 0..255 skipped");
+                logLine("  font " + m_name + ": character code " + std::to_string(glyph.id) +
+                        " outside 0..255 skipped");
                 continue;
             }
             if (glyph.width < 0 || glyph.height < 0) {
@@ -129,18 +134,21 @@ void Font::parseDescriptor(const std::vector<std::string>& lines) {
     }
 }
 
-const Glyph* Font::getGlyph(int code) const {
+const Glyph* Font::getGlyph(int code) const
+{
     if (code < 0 || code > kMaxGlyphCode || !m_glyphs[code]) {
         return nullptr;
     }
     return &*m_glyphs[code];
 }
 
-float Font::getHeight() const {
+float Font::getHeight() const
+{
     return m_scale * static_cast<float>(m_base);
 }
 
-int Font::kerningAfter(const Glyph& glyph, const std::string& text, size_t next) const {
+int Font::kerningAfter(const Glyph& glyph, const std::string& text, size_t next) const
+{
     if (next >= text.size() || glyph.kerning.empty()) {
         return 0;
     }
@@ -149,13 +157,15 @@ int Font::kerningAfter(const Glyph& glyph, const std::string& text, size_t next)
     return pair == glyph.kerning.end() ? 0 : pair->second;
 }
 
-float Font::getTextWidth(const std::string& text) const {
+float Font::getTextWidth(const std::string& text) const
+{
     // Summed as floats at size 1 and scaled once: descriptor values are not
     // bounded, an int sum could overflow.
     return m_scale * forEachGlyph(text, 0.0f, 0.0f, 1.0f, [](const GlyphPlacement&) {});
 }
 
-void Font::applyAlignment(float& x, float& y, const std::string& text, int flags) const {
+void Font::applyAlignment(float& x, float& y, const std::string& text, int flags) const
+{
     if (flags & (TEXT_RIGHT | TEXT_CENTER_X)) {
         const float width = getTextWidth(text);
         if (flags & TEXT_RIGHT) {
@@ -173,7 +183,8 @@ void Font::applyAlignment(float& x, float& y, const std::string& text, int flags
     }
 }
 
-void Font::drawGlyphQuads(float x, float y, const std::string& text, float size) const {
+void Font::drawGlyphQuads(float x, float y, const std::string& text, float size) const
+{
     glBegin(GL_QUADS);
     forEachGlyph(text, x, y, size, [](const GlyphPlacement& quad) {
         const Glyph& glyph = *quad.glyph;
@@ -189,7 +200,8 @@ void Font::drawGlyphQuads(float x, float y, const std::string& text, float size)
     glEnd();
 }
 
-void Font::drawText(float x, float y, const std::string& text, float size, int flags, bool screenSpace) {
+void Font::drawText(float x, float y, const std::string& text, float size, int flags, bool screenSpace)
+{
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     if (screenSpace) {

@@ -7,16 +7,17 @@
 #include <sstream>
 #include <vector>
 
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "render/Font.h"
-#include "base/FileUtils.h"
 
 namespace democore {
 
 FontManager::FontManager() = default;
 FontManager::~FontManager() = default;
 
-bool FontManager::addFont(const std::string& name, const std::string& descriptorPath, const std::string& textureName) {
+bool FontManager::addFont(const std::string& name, const std::string& descriptorPath, const std::string& textureName)
+{
     logLine("adding font = " + name + " description file = " + descriptorPath + " texture name = " + textureName);
     std::vector<std::string> lines;
     if (!readLines(resolvePathIgnoringCase(descriptorPath), lines, true)) {
@@ -29,13 +30,16 @@ bool FontManager::addFont(const std::string& name, const std::string& descriptor
     return true;
 }
 
-void FontManager::addFontFromText(const std::string& name, const std::string& descriptorText, const std::string& textureName) {
+void FontManager::addFontFromText(const std::string& name, const std::string& descriptorText,
+                                  const std::string& textureName)
+{
     auto font = std::make_unique<Font>(name, textureName);
     font->parseDescriptor(descriptorText);
     m_fonts[name] = std::move(font);
 }
 
-Font* FontManager::getFont(const std::string& name) {
+Font* FontManager::getFont(const std::string& name)
+{
     auto found = m_fonts.find(name);
     if (found == m_fonts.end()) {
         logLine("Cannot find font " + name + "!");
@@ -44,11 +48,13 @@ Font* FontManager::getFont(const std::string& name) {
     return found->second.get();
 }
 
-void FontManager::clear() {
+void FontManager::clear()
+{
     m_fonts.clear();
 }
 
-int FontManager::parseNumberToken(const std::string& token) {
+int FontManager::parseNumberToken(const std::string& token)
+{
     const size_t equals = token.find('=');
     const std::string digits = equals == std::string::npos ? token : token.substr(equals + 1);
     std::istringstream stream(digits);

@@ -4,10 +4,10 @@
 
 #include "render/Image.h"
 
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "render/JpegDecoder.h"
 #include "render/PngDecoder.h"
-#include "base/FileUtils.h"
 
 namespace democore {
 

@@ -9,7 +9,8 @@ namespace democore {
 
 namespace {
 
-void store(float* target, float a, float b, float c, float d) {
+void store(float* target, float a, float b, float c, float d)
+{
     target[0] = a;
     target[1] = b;
     target[2] = c;
@@ -18,19 +19,53 @@ void store(float* target, float a, float b, float c, float d) {
 
 }  // namespace
 
-void Light::setPosition(const Vector3& p) { store(position, p.x, p.y, p.z, 1.0f); }
-void Light::setSpotDirection(const Vector3& d) { store(spotDirection, d.x, d.y, d.z, 1.0f); }
-void Light::setDiffuse(const Vector3& rgb, float alpha) { store(diffuse, rgb.x, rgb.y, rgb.z, alpha); }
-void Light::setDiffuse(const Color3& rgb, float alpha) { store(diffuse, rgb.r, rgb.g, rgb.b, alpha); }
-void Light::setDiffuse(float r, float g, float b, float a) { store(diffuse, r, g, b, a); }
-void Light::setAmbient(const Vector3& rgb, float alpha) { store(ambient, rgb.x, rgb.y, rgb.z, alpha); }
-void Light::setAmbient(const Color3& rgb, float alpha) { store(ambient, rgb.r, rgb.g, rgb.b, alpha); }
-void Light::setAmbient(float r, float g, float b, float a) { store(ambient, r, g, b, a); }
-void Light::setSpecular(const Vector3& rgb, float alpha) { store(specular, rgb.x, rgb.y, rgb.z, alpha); }
-void Light::setSpecular(const Color3& rgb, float alpha) { store(specular, rgb.r, rgb.g, rgb.b, alpha); }
-void Light::setSpecular(float r, float g, float b, float a) { store(specular, r, g, b, a); }
+void Light::setPosition(const Vector3& p)
+{
+    store(position, p.x, p.y, p.z, 1.0f);
+}
+void Light::setSpotDirection(const Vector3& d)
+{
+    store(spotDirection, d.x, d.y, d.z, 1.0f);
+}
+void Light::setDiffuse(const Vector3& rgb, float alpha)
+{
+    store(diffuse, rgb.x, rgb.y, rgb.z, alpha);
+}
+void Light::setDiffuse(const Color3& rgb, float alpha)
+{
+    store(diffuse, rgb.r, rgb.g, rgb.b, alpha);
+}
+void Light::setDiffuse(float r, float g, float b, float a)
+{
+    store(diffuse, r, g, b, a);
+}
+void Light::setAmbient(const Vector3& rgb, float alpha)
+{
+    store(ambient, rgb.x, rgb.y, rgb.z, alpha);
+}
+void Light::setAmbient(const Color3& rgb, float alpha)
+{
+    store(ambient, rgb.r, rgb.g, rgb.b, alpha);
+}
+void Light::setAmbient(float r, float g, float b, float a)
+{
+    store(ambient, r, g, b, a);
+}
+void Light::setSpecular(const Vector3& rgb, float alpha)
+{
+    store(specular, rgb.x, rgb.y, rgb.z, alpha);
+}
+void Light::setSpecular(const Color3& rgb, float alpha)
+{
+    store(specular, rgb.r, rgb.g, rgb.b, alpha);
+}
+void Light::setSpecular(float r, float g, float b, float a)
+{
+    store(specular, r, g, b, a);
+}
 
-void Light::apply(unsigned int light) const {
+void Light::apply(unsigned int light) const
+{
     const GLenum id = static_cast<GLenum>(light);
     glLightfv(id, GL_POSITION, position);
     glLightfv(id, GL_DIFFUSE, diffuse);

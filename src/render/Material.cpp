@@ -11,14 +11,16 @@ namespace democore {
 
 namespace {
 
-void sendColor(GLenum property, const Color4& color) {
+void sendColor(GLenum property, const Color4& color)
+{
     const GLfloat values[4] = {color.r, color.g, color.b, color.effectiveAlpha()};
     glMaterialfv(GL_FRONT_AND_BACK, property, values);
 }
 
 }  // namespace
 
-void Material::apply(bool useDiffuse, bool useAmbient, bool useSpecular, bool useEmission, bool useShininess) const {
+void Material::apply(bool useDiffuse, bool useAmbient, bool useSpecular, bool useEmission, bool useShininess) const
+{
     if (useDiffuse) {
         sendColor(GL_DIFFUSE, diffuse);
     }

@@ -15,7 +15,8 @@ namespace democore {
 Mesh::Mesh() = default;
 Mesh::~Mesh() = default;
 
-void Mesh::draw(int flags) {
+void Mesh::draw(int flags)
+{
     getRenderStatistics().meshesDrawn++;
     const bool textured = (flags & MESH_TEXTURED) != 0;
     const bool wireframe = (flags & MESH_WIREFRAME) != 0;
@@ -53,7 +54,8 @@ void Mesh::draw(int flags) {
     }
 }
 
-void Mesh::createVertexBuffer() {
+void Mesh::createVertexBuffer()
+{
     // Without a GL context and GLEW (command-line tools and tests) there are
     // no buffer objects; the mesh then draws in immediate mode.
     if (!glGenBuffersARB || !glBindBufferARB || !glBufferDataARB) {
@@ -85,17 +87,20 @@ void Mesh::createVertexBuffer() {
     m_vertexBuffer->create(positions, texCoords, normals, hasTexCoords);
 }
 
-void Mesh::releaseVertexBuffer() {
+void Mesh::releaseVertexBuffer()
+{
     m_vertexBuffer.reset();
 }
 
-void Mesh::transform(const Matrix3& matrix) {
+void Mesh::transform(const Matrix3& matrix)
+{
     for (Vertex& vertex : vertices) {
         vertex.position *= matrix;
     }
 }
 
-void Mesh::fitToUnitRadius(float radius) {
+void Mesh::fitToUnitRadius(float radius)
+{
     float largest = 0.0f;
     for (const Vertex& vertex : vertices) {
         const float distance = vertex.position.length();
@@ -111,7 +116,8 @@ void Mesh::fitToUnitRadius(float radius) {
     transform(Matrix3::diagonal(scale, scale, scale));
 }
 
-void Mesh::centerOnMean() {
+void Mesh::centerOnMean()
+{
     if (vertices.empty()) {
         return;
     }
@@ -125,7 +131,8 @@ void Mesh::centerOnMean() {
     }
 }
 
-std::unique_ptr<Mesh> createCube(const Matrix4& matrix) {
+std::unique_ptr<Mesh> createCube(const Matrix4& matrix)
+{
     static const float corners[8][3] = {
         {-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1},
     };

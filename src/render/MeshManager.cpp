@@ -6,17 +6,18 @@
 
 #include <vector>
 
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "render/Mesh.h"
 #include "render/ObjLoader.h"
-#include "base/FileUtils.h"
 
 namespace democore {
 
 MeshManager::MeshManager() = default;
 MeshManager::~MeshManager() = default;
 
-void MeshManager::loadMeshes(const std::string& directory) {
+void MeshManager::loadMeshes(const std::string& directory)
+{
     std::vector<std::string> names;
     listDirectory(directory, names, true);
     for (const std::string& name : names) {
@@ -31,7 +32,8 @@ void MeshManager::loadMeshes(const std::string& directory) {
     }
 }
 
-bool MeshManager::reloadMesh(const std::string& directory, const std::string& name) {
+bool MeshManager::reloadMesh(const std::string& directory, const std::string& name)
+{
     std::unique_ptr<Mesh> mesh = loadObj(directory + name);
     if (!mesh) {
         logLine("mesh " + name + " could not be read again, keeping the old one");
@@ -41,7 +43,8 @@ bool MeshManager::reloadMesh(const std::string& directory, const std::string& na
     return true;
 }
 
-Mesh* MeshManager::getMesh(const std::string& name) {
+Mesh* MeshManager::getMesh(const std::string& name)
+{
     auto found = m_meshes.find(name);
     if (found == m_meshes.end() || !found->second) {
         logLine("Cannot find mesh " + name + "!");
@@ -50,7 +53,8 @@ Mesh* MeshManager::getMesh(const std::string& name) {
     return found->second.get();
 }
 
-Material* MeshManager::getMaterial(const std::string& name) {
+Material* MeshManager::getMaterial(const std::string& name)
+{
     auto found = m_materials.find(name);
     if (found == m_materials.end()) {
         logLine("Cannot find material " + name + "!");
@@ -59,24 +63,29 @@ Material* MeshManager::getMaterial(const std::string& name) {
     return &found->second;
 }
 
-const MeshParameters* MeshManager::getMeshParameters(const std::string& name) const {
+const MeshParameters* MeshManager::getMeshParameters(const std::string& name) const
+{
     auto found = m_parameters.find(name);
     return found == m_parameters.end() ? nullptr : &found->second;
 }
 
-void MeshManager::addMaterial(const std::string& name, const Material& material) {
+void MeshManager::addMaterial(const std::string& name, const Material& material)
+{
     m_materials[name] = material;
 }
 
-void MeshManager::setMeshParameters(const std::string& name, const MeshParameters& parameters) {
+void MeshManager::setMeshParameters(const std::string& name, const MeshParameters& parameters)
+{
     m_parameters[name] = parameters;
 }
 
-void MeshManager::addMesh(const std::string& name, std::unique_ptr<Mesh> mesh) {
+void MeshManager::addMesh(const std::string& name, std::unique_ptr<Mesh> mesh)
+{
     m_meshes[name] = std::move(mesh);
 }
 
-void MeshManager::clear() {
+void MeshManager::clear()
+{
     m_parameters.clear();
     m_meshes.clear();
     m_materials.clear();

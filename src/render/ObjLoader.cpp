@@ -8,9 +8,9 @@
 #include <sstream>
 #include <vector>
 
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "render/Mesh.h"
-#include "base/FileUtils.h"
 
 namespace democore {
 
@@ -20,7 +20,8 @@ namespace {
 constexpr int kMaxSkipLines = 10;
 
 template <typename T>
-void readNumber(const std::string& token, T& value) {
+void readNumber(const std::string& token, T& value)
+{
     std::istringstream stream(token);
     T parsed{};
     if (stream >> parsed) {
@@ -30,15 +31,20 @@ void readNumber(const std::string& token, T& value) {
 
 // x, y, z from tokens 1..3, divided by w (token 4 when the line has exactly
 // five tokens). Missing or unreadable tokens keep their starting values.
-Vector3 readPoint(const std::vector<std::string>& tokens) {
+Vector3 readPoint(const std::vector<std::string>& tokens)
+{
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
     float w = 1.0f;
-    if (tokens.size() > 1) readNumber(tokens[1], x);
-    if (tokens.size() > 2) readNumber(tokens[2], y);
-    if (tokens.size() > 3) readNumber(tokens[3], z);
-    if (tokens.size() == 5) readNumber(tokens[4], w);
+    if (tokens.size() > 1)
+        readNumber(tokens[1], x);
+    if (tokens.size() > 2)
+        readNumber(tokens[2], y);
+    if (tokens.size() > 3)
+        readNumber(tokens[3], z);
+    if (tokens.size() == 5)
+        readNumber(tokens[4], w);
     if (w == 0.0f) {
         w = 1.0f;  // a zero weight would make the point infinite
     }
@@ -48,7 +54,8 @@ Vector3 readPoint(const std::vector<std::string>& tokens) {
 // A 1-based index as written; a negative one counts back from the last of
 // the `count` elements read so far (-1 is the last). An index that reaches
 // back before the first element becomes -1, which no list holds.
-int readIndex(const std::string& text, size_t count) {
+int readIndex(const std::string& text, size_t count)
+{
     int value = 0;
     readNumber(text, value);
     if (value >= 0) {
@@ -65,13 +72,15 @@ struct ListSizes {
     size_t normals;
 };
 
-ListSizes listSizes(const Mesh& mesh) {
+ListSizes listSizes(const Mesh& mesh)
+{
     return {mesh.sourcePositions.size(), mesh.sourceTexCoords.size(), mesh.sourceNormals.size()};
 }
 
 // "p", "p/t", "p/t/n" or "p//n". With "p/t" the texture index is used as the
 // normal index as well; normalFromTexture records that case.
-void readCorner(const std::string& token, const ListSizes& sizes, int& p, int& t, int& n, bool& normalFromTexture) {
+void readCorner(const std::string& token, const ListSizes& sizes, int& p, int& t, int& n, bool& normalFromTexture)
+{
     p = t = n = 0;
     normalFromTexture = false;
     const size_t slash = token.find('/');
@@ -90,20 +99,25 @@ void readCorner(const std::string& token, const ListSizes& sizes, int& p, int& t
     }
 }
 
-bool inList(int index, size_t size) {
+bool inList(int index, size_t size)
+{
     return index >= 1 && static_cast<size_t>(index) <= size;
 }
 
-Vector3 readTexCoord(const std::vector<std::string>& tokens) {
+Vector3 readTexCoord(const std::vector<std::string>& tokens)
+{
     float u = 0.0f;
     float v = 0.0f;
-    if (tokens.size() > 1) readNumber(tokens[1], u);
-    if (tokens.size() > 2) readNumber(tokens[2], v);
+    if (tokens.size() > 1)
+        readNumber(tokens[1], u);
+    if (tokens.size() > 2)
+        readNumber(tokens[2], v);
     return Vector3(u, v, 0.0f);
 }
 
 // A face line's corners, indices resolved against the lists read so far.
-ObjFace readFace(const std::vector<std::string>& tokens, const ListSizes& sizes, bool& normalFromTexture) {
+ObjFace readFace(const std::vector<std::string>& tokens, const ListSizes& sizes, bool& normalFromTexture)
+{
     ObjFace face;
     for (size_t i = 1; i < tokens.size(); ++i) {
         int p = 0;
@@ -121,7 +135,8 @@ ObjFace readFace(const std::vector<std::string>& tokens, const ListSizes& sizes,
 // statement (objects, groups, smoothing, materials, lines, points) are
 // passed over without a word. Per face, normalFromTexture tells whether the
 // "p/t" form supplied its normal indices.
-void readStatements(Mesh& mesh, const std::string& text, std::vector<bool>& normalFromTexture) {
+void readStatements(Mesh& mesh, const std::string& text, std::vector<bool>& normalFromTexture)
+{
     std::vector<std::string> tokens;
     for (const std::string& line : splitLines(text)) {
         tokens.clear();
@@ -147,7 +162,8 @@ void readStatements(Mesh& mesh, const std::string& text, std::vector<bool>& norm
 // True when every corner of the face names existing elements. A normal index
 // borrowed from "p/t" with no normal behind it means "no normal" and is
 // cleared rather than breaking the face.
-bool checkFace(ObjFace& face, bool normalFromTexture, const ListSizes& sizes) {
+bool checkFace(ObjFace& face, bool normalFromTexture, const ListSizes& sizes)
+{
     for (size_t corner = 0; corner < face.positions.size(); ++corner) {
         int& n = face.normals[corner];
         if (normalFromTexture && !inList(n, sizes.normals)) {
@@ -162,7 +178,8 @@ bool checkFace(ObjFace& face, bool normalFromTexture, const ListSizes& sizes) {
     return true;
 }
 
-Vertex cornerVertex(Mesh& mesh, const ObjFace& face, size_t corner) {
+Vertex cornerVertex(Mesh& mesh, const ObjFace& face, size_t corner)
+{
     Vertex vertex;
     vertex.position = mesh.sourcePositions[face.positions[corner] - 1];
     const int n = face.normals[corner];
@@ -180,7 +197,8 @@ Vertex cornerVertex(Mesh& mesh, const ObjFace& face, size_t corner) {
 
 // A face of n corners becomes n - 2 triangles fanned out from its first
 // corner, each with three vertices of its own.
-void appendFan(Mesh& mesh, const ObjFace& face) {
+void appendFan(Mesh& mesh, const ObjFace& face)
+{
     for (size_t corner = 1; corner + 1 < face.positions.size(); ++corner) {
         const int first = static_cast<int>(mesh.vertices.size());
         mesh.vertices.push_back(cornerVertex(mesh, face, 0));
@@ -194,7 +212,8 @@ void appendFan(Mesh& mesh, const ObjFace& face) {
     }
 }
 
-size_t countTriangles(const std::vector<ObjFace>& faces) {
+size_t countTriangles(const std::vector<ObjFace>& faces)
+{
     size_t count = 0;
     for (const ObjFace& face : faces) {
         count += face.positions.size() >= 3 ? face.positions.size() - 2 : 0;
@@ -205,7 +224,8 @@ size_t countTriangles(const std::vector<ObjFace>& faces) {
 // Unshared vertices and triangles from the faces; faces of fewer than three
 // corners are passed over, faces with a missing element are skipped with a
 // log line (one per face up to a limit, then a total).
-void buildTriangles(Mesh& mesh, std::vector<bool>& normalFromTexture) {
+void buildTriangles(Mesh& mesh, std::vector<bool>& normalFromTexture)
+{
     mesh.vertices.clear();
     mesh.triangles.clear();
     const size_t triangles = countTriangles(mesh.sourceFaces);
@@ -235,7 +255,8 @@ void buildTriangles(Mesh& mesh, std::vector<bool>& normalFromTexture) {
 
 }  // namespace
 
-std::unique_ptr<Mesh> parseObj(const std::string& name, const std::string& text) {
+std::unique_ptr<Mesh> parseObj(const std::string& name, const std::string& text)
+{
     auto mesh = std::make_unique<Mesh>();
     mesh->name = name;
     logLine("Parsing mesh " + name);
@@ -249,7 +270,8 @@ std::unique_ptr<Mesh> parseObj(const std::string& name, const std::string& text)
     return mesh;
 }
 
-std::unique_ptr<Mesh> loadObj(const std::string& path) {
+std::unique_ptr<Mesh> loadObj(const std::string& path)
+{
     std::string text;
     if (!readFileBytes(resolvePathIgnoringCase(path), text)) {
         logLine("Could not open file " + path + "for reading");

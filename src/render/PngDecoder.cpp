@@ -85,8 +85,7 @@ public:
     PngReader()
         : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning)),
           info_(png_ != nullptr ? png_create_info_struct(png_) : nullptr)
-    {
-    }
+    {}
     ~PngReader() { png_destroy_read_struct(&png_, info_ != nullptr ? &info_ : nullptr, nullptr); }
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;

@@ -13,14 +13,14 @@
 
 #include <cmath>
 
-#include "render/DemoSystem.h"
 #include "base/Log.h"
+#include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"
-#include "render/Viewport.h"
 #include "render/FBOManager.h"
 #include "render/Image.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
+#include "render/Viewport.h"
 
 namespace democore {
 
@@ -182,7 +182,9 @@ PostProcessor& getPostProcessor()
 void PostProcessor::beginCapture(int n, bool clear)
 {
     const Viewport& viewport = getDemoSystem().getViewport();
-    setLineAndPointFactor(std::sqrt(static_cast<float>(viewport.getWidth()) * static_cast<float>(viewport.getHeight())) / kTunedCaptureSide);
+    setLineAndPointFactor(
+        std::sqrt(static_cast<float>(viewport.getWidth()) * static_cast<float>(viewport.getHeight())) /
+        kTunedCaptureSide);
     if (bindCaptureFramebuffer(n) && clear) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

@@ -7,8 +7,8 @@
 
 #include <GL/glew.h>
 
-#include "render/DemoSystem.h"
 #include "base/Log.h"
+#include "render/DemoSystem.h"
 #include "render/RenderStatistics.h"
 #include "render/ShaderManager.h"
 
@@ -145,15 +145,15 @@ int Shader::attribLocation(const std::string& name)
 }
 
 // Each setter: look the name up (logging a miss), then hand the values over.
-#define VELLA_UNIFORM_SETTER(signature, call)   \
-    bool Shader::signature                       \
-    {                                            \
-        const GLint location = uniformLocation(name); \
-        if (location == -1) {                    \
-            return false;                        \
-        }                                        \
-        call;                                    \
-        return true;                             \
+#define VELLA_UNIFORM_SETTER(signature, call)                                                                          \
+    bool Shader::signature                                                                                             \
+    {                                                                                                                  \
+        const GLint location = uniformLocation(name);                                                                  \
+        if (location == -1) {                                                                                          \
+            return false;                                                                                              \
+        }                                                                                                              \
+        call;                                                                                                          \
+        return true;                                                                                                   \
     }
 
 VELLA_UNIFORM_SETTER(setUniform1f(const std::string& name, float v0), glUniform1fARB(location, v0))
@@ -192,15 +192,15 @@ VELLA_UNIFORM_SETTER(setUniformMatrix4fv(const std::string& name, int count, boo
 
 #undef VELLA_UNIFORM_SETTER
 
-#define VELLA_ATTRIB_SETTER(signature, call)    \
-    bool Shader::signature                       \
-    {                                            \
-        const GLint location = attribLocation(name); \
-        if (location == -1) {                    \
-            return false;                        \
-        }                                        \
-        call;                                    \
-        return true;                             \
+#define VELLA_ATTRIB_SETTER(signature, call)                                                                           \
+    bool Shader::signature                                                                                             \
+    {                                                                                                                  \
+        const GLint location = attribLocation(name);                                                                   \
+        if (location == -1) {                                                                                          \
+            return false;                                                                                              \
+        }                                                                                                              \
+        call;                                                                                                          \
+        return true;                                                                                                   \
     }
 
 VELLA_ATTRIB_SETTER(setAttrib1f(const std::string& name, float v0), glVertexAttrib1f(location, v0))

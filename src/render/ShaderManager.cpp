@@ -11,8 +11,8 @@
 #include <iostream>
 #include <vector>
 
-#include "base/Log.h"
 #include "base/FileUtils.h"
+#include "base/Log.h"
 
 namespace democore {
 
@@ -158,9 +158,9 @@ std::vector<std::string> ShaderManager::describeCompileLog(const std::string& fi
         int lineNumber = 0;
         int column = 0;
         int consumed = 0;
-        if (std::sscanf(line.c_str(), "%d:%d(%d): %n", &source, &lineNumber, &column, &consumed) == 3 &&
-            consumed > 0) {
-            lines.push_back(file + ":" + std::to_string(lineNumber) + ": " + line.substr(static_cast<size_t>(consumed)));
+        if (std::sscanf(line.c_str(), "%d:%d(%d): %n", &source, &lineNumber, &column, &consumed) == 3 && consumed > 0) {
+            lines.push_back(file + ":" + std::to_string(lineNumber) + ": " +
+                            line.substr(static_cast<size_t>(consumed)));
         } else {
             lines.push_back(file + ": " + line);
         }
@@ -172,7 +172,9 @@ std::vector<std::string> ShaderManager::describeFailure(const Shader& shader, co
                                                         const std::string& fragmentFile)
 {
     std::vector<std::string> lines;
-    auto append = [&lines](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+    auto append = [&lines](const std::vector<std::string>& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+    };
     if (shader.vertexFailed()) {
         append(describeCompileLog(vertexFile, shader.getVertexLog()));
     }

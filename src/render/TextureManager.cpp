@@ -11,11 +11,11 @@
 
 #include <vector>
 
-#include "render/DemoSystem.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
+#include "render/DemoSystem.h"
 #include "render/FBOManager.h"
 #include "render/RenderStatistics.h"
-#include "base/FileUtils.h"
 
 namespace democore {
 
@@ -141,8 +141,8 @@ void TextureManager::uploadTextures()
         system.addLoadingDone(1);
         system.drawLoadingBar();
     }
-    logLine("uploaded " + std::to_string(count) + " textures, total video memory usage: " +
-            std::to_string(byteTotal / 1000) + "k");
+    logLine("uploaded " + std::to_string(count) +
+            " textures, total video memory usage: " + std::to_string(byteTotal / 1000) + "k");
 }
 
 bool TextureManager::uploadImage(const std::string& name, Image& image, const TextureParameters& parameters)

@@ -21,9 +21,9 @@ constexpr unsigned int kTextureUnit0 = 0x84C0;
 constexpr int kTextureUnitCount = 8;
 
 struct Texture {
-    TextureParameters parameters;  // copy of the name's flags at upload
-    unsigned int id = 0xFFFFFFFFu; // OpenGL texture name; all bits set until generated
-    bool used = false;             // set by the first bindTexture
+    TextureParameters parameters;   // copy of the name's flags at upload
+    unsigned int id = 0xFFFFFFFFu;  // OpenGL texture name; all bits set until generated
+    bool used = false;              // set by the first bindTexture
 };
 
 class TextureManager {

@@ -12,8 +12,8 @@ struct TextureParameters {
 
     bool operator==(const TextureParameters& other) const
     {
-        return upload == other.upload && retain == other.retain && filter == other.filter &&
-               wrap == other.wrap && mipmap == other.mipmap;
+        return upload == other.upload && retain == other.retain && filter == other.filter && wrap == other.wrap &&
+               mipmap == other.mipmap;
     }
     bool operator!=(const TextureParameters& other) const { return !(*this == other); }
 };

@@ -12,7 +12,8 @@ namespace democore {
 
 namespace {
 
-unsigned int uploadArray(const std::vector<float>& data) {
+unsigned int uploadArray(const std::vector<float>& data)
+{
     GLuint buffer = 0;
     glGenBuffersARB(1, &buffer);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
@@ -24,12 +25,14 @@ unsigned int uploadArray(const std::vector<float>& data) {
 
 }  // namespace
 
-VertexBuffer::~VertexBuffer() {
+VertexBuffer::~VertexBuffer()
+{
     release();
 }
 
 bool VertexBuffer::create(const std::vector<float>& positions, const std::vector<float>& texCoords,
-                          const std::vector<float>& normals, bool hasTexCoords) {
+                          const std::vector<float>& normals, bool hasTexCoords)
+{
     release();
     m_hasTexCoords = hasTexCoords;
     const size_t vertexCount = positions.size() / 3;
@@ -47,7 +50,8 @@ bool VertexBuffer::create(const std::vector<float>& positions, const std::vector
     return true;
 }
 
-void VertexBuffer::draw() const {
+void VertexBuffer::draw() const
+{
     if (!m_hasData) {
         logLine("trying to render a VBO that has no vertices");
         return;
@@ -79,7 +83,8 @@ void VertexBuffer::draw() const {
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 }
 
-void VertexBuffer::release() {
+void VertexBuffer::release()
+{
     if (m_positionBuffer == kNoBuffer && m_texCoordBuffer == kNoBuffer && m_normalBuffer == kNoBuffer) {
         return;
     }

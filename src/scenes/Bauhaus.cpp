@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/DemoSystem.h"
 #include "math/Matrix3.h"
 #include "math/Matrix4.h"
 #include "math/Random.h"
+#include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"
 #include "render/Material.h"
 #include "render/MeshManager.h"
@@ -36,8 +36,7 @@ Range cutStartX;
 Range cutStartY;
 Vector3 sharedEye;
 
-const char* const kMaterialNames[4] = {"bauhausmaterial1", "bauhausmaterial2", "bauhausmaterial3",
-                                       "bauhausmaterial4"};
+const char* const kMaterialNames[4] = {"bauhausmaterial1", "bauhausmaterial2", "bauhausmaterial3", "bauhausmaterial4"};
 
 }  // namespace
 
@@ -135,8 +134,8 @@ void BauhausWall::cutOnce()
         const int kx = randomInt(4);
         const float length = randomInRange(params.getRange("rectanglefadeindistance"));
         parts[i].flyOffset = Vector3(length, 0.0f, 0.0f) * Matrix3::rotation(static_cast<float>(kx) * kQuarterTurn,
-                                                                              static_cast<float>(ky) * kQuarterTurn,
-                                                                              static_cast<float>(kz) * kQuarterTurn);
+                                                                             static_cast<float>(ky) * kQuarterTurn,
+                                                                             static_cast<float>(kz) * kQuarterTurn);
     }
     panels.erase(panels.begin() + chosen);
     panels.insert(panels.end(), parts, parts + 5);
@@ -282,7 +281,8 @@ void Bauhaus::draw()
     setCamera(eye, target, up);
     light.apply(GL_LIGHT0);
 
-    const float fade = sync.getEvent("bauhausfadein")->getValue() * (1.0f - sync.getEvent("bauhausfadeout")->getValue());
+    const float fade =
+        sync.getEvent("bauhausfadein")->getValue() * (1.0f - sync.getEvent("bauhausfadeout")->getValue());
     const float fillShare = glow ? 0.2f : 1.0f;
     const float outline = glow ? 1.0f : 0.0f;
     // The fog blends towards the background: white, or black with the glow.

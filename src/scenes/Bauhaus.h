@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "scenes/Scene.h"
 #include "math/Color3.h"
 #include "math/Range.h"
 #include "math/Vector3.h"
 #include "render/Light.h"
+#include "scenes/Scene.h"
 
 namespace democore {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "scenes/Scene.h"
 #include "math/Vector3.h"
+#include "scenes/Scene.h"
 
 namespace democore {
 

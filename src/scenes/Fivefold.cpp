@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "render/DemoSystem.h"
 #include "math/Random.h"
+#include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"
 #include "scenes/SceneHelpers.h"
 #include "script/ParamManager.h"
@@ -122,8 +122,8 @@ void Fivefold::draw()
     getParamManager().setCurrentNamespace("Fivefold");
     SyncManager& sync = getSyncManager();
     const Vector3 eye = eyeBase + eyeMove * pulse;
-    const Vector3 target = targetBase + targetMove * pulse +
-                           Vector3(std::sin(16.0f * progress), std::cos(25.0f * progress), 0.0f) * 10.0f;
+    const Vector3 target =
+        targetBase + targetMove * pulse + Vector3(std::sin(16.0f * progress), std::cos(25.0f * progress), 0.0f) * 10.0f;
     setCamera(eye, target, up);
 
     const Matrix4 r = Matrix4::rotation(0.0f, 0.0f, spin * progress);
@@ -146,8 +146,7 @@ void Fivefold::draw()
         if (figure->flipped) {
             t = t * Matrix4::rotation(0.0f, 0.0f, kScenePi);
         }
-        t = t * Matrix4::rotation(0.0f, 0.0f,
-                                  static_cast<float>(figure->number % 12) * twist * kTwoPi / 12.0f * swing);
+        t = t * Matrix4::rotation(0.0f, 0.0f, static_cast<float>(figure->number % 12) * twist * kTwoPi / 12.0f * swing);
 
         glBegin(GL_TRIANGLES);
         for (const auto& tip : figure->tips) {

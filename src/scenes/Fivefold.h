@@ -10,10 +10,10 @@
 #include <list>
 #include <memory>
 
-#include "scenes/Scene.h"
 #include "math/Color3.h"
 #include "math/Matrix4.h"
 #include "math/Vector3.h"
+#include "scenes/Scene.h"
 
 namespace democore {
 

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/DemoSystem.h"
 #include "math/Matrix3.h"
 #include "math/Random.h"
+#include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"
 #include "scenes/SceneHelpers.h"
 #include "script/ParamManager.h"

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "render/DemoSystem.h"
 #include "math/Random.h"
+#include "render/DemoSystem.h"
 #include "scenes/SceneHelpers.h"
 #include "script/ParamManager.h"
 
@@ -18,10 +18,10 @@ namespace {
 
 // Invented groups, in display order.
 const char* const kNames[] = {
-    "7brume",     "amberwick",  "bolt-and-pine", "corvix",    "driftmoor",   "eskerfolk", "fenwhistle",
-    "glimmerkin", "hollowtide", "jarnvik",       "kettlewyrm", "lumenfjord", "mossbyte",  "nettleray",
-    "oa",         "pixelgrouse", "quillmark",    "rustlark",  "saltwren",    "tin orchard", "umbrafen",
-    "velvetmoth", "wyrdloom",   "xanthe",        "yarrowkin", "zephyrcrab",  "zolotnik",
+    "7brume",     "amberwick",   "bolt-and-pine", "corvix",     "driftmoor",  "eskerfolk",   "fenwhistle",
+    "glimmerkin", "hollowtide",  "jarnvik",       "kettlewyrm", "lumenfjord", "mossbyte",    "nettleray",
+    "oa",         "pixelgrouse", "quillmark",     "rustlark",   "saltwren",   "tin orchard", "umbrafen",
+    "velvetmoth", "wyrdloom",    "xanthe",        "yarrowkin",  "zephyrcrab", "zolotnik",
 };
 
 // The linear fraction of p between a and b: 0 at or before a, 1 at or after b.

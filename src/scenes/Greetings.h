@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes/Scene.h"
 #include "math/Vector3.h"
+#include "scenes/Scene.h"
 
 namespace democore {
 

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/DemoSystem.h"
 #include "math/Matrix4.h"
 #include "math/Random.h"
+#include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"
 #include "scenes/SceneHelpers.h"
 #include "script/ParamManager.h"
@@ -155,10 +155,9 @@ void ParticipantCube::draw(float a, float v)
     for (int f = 0; f < 6; ++f) {
         const Vector3& c = faces[f].centre;
         // Column-major: element (row, column) is at column * 4 + row.
-        faces[f].viewCentre =
-            Vector3(modelView[0] * c.x + modelView[4] * c.y + modelView[8] * c.z + modelView[12],
-                    modelView[1] * c.x + modelView[5] * c.y + modelView[9] * c.z + modelView[13],
-                    modelView[2] * c.x + modelView[6] * c.y + modelView[10] * c.z + modelView[14]);
+        faces[f].viewCentre = Vector3(modelView[0] * c.x + modelView[4] * c.y + modelView[8] * c.z + modelView[12],
+                                      modelView[1] * c.x + modelView[5] * c.y + modelView[9] * c.z + modelView[13],
+                                      modelView[2] * c.x + modelView[6] * c.y + modelView[10] * c.z + modelView[14]);
         order[f] = &faces[f];
     }
     std::sort(order, order + 6,

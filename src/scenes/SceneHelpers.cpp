@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/DemoSystem.h"
 #include "math/Matrix3.h"
 #include "math/Random.h"
+#include "render/DemoSystem.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/Light.h"

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "render/DemoSystem.h"
 #include "math/Matrix3.h"
 #include "math/Random.h"
+#include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"
 #include "scenes/SceneHelpers.h"
 #include "script/ParamManager.h"
@@ -154,7 +154,8 @@ void Sextuplet::init()
         const float v = static_cast<float>(i) / static_cast<float>(n);
         const float b = (0.5f * std::sin(141.0f * v) + 0.5f) * (0.5f * std::cos(96.0f * v) + 0.5f);
         d = rotated(d, 0.0f, 0.0f, b);
-        c += d * params.getFloat("cameraspeed") + params.getVector3("camerabasicdirection") + Vector3(4.0f * v, 0.0f, 0.0f);
+        c += d * params.getFloat("cameraspeed") + params.getVector3("camerabasicdirection") +
+             Vector3(4.0f * v, 0.0f, 0.0f);
         cameraCurve.addPoint(c);
     }
     cameraCurve.build();
@@ -287,8 +288,7 @@ void Sextuplet::stepVessels()
         }
         vessel.progress += vessel.speed;
         int made = 0;
-        while (vessel.progress > 1.0f && made < kMaxVesselTilesPerStep &&
-               static_cast<int>(hexes.size()) < kMaxTiles) {
+        while (vessel.progress > 1.0f && made < kMaxVesselTilesPerStep && static_cast<int>(hexes.size()) < kMaxTiles) {
             const Vector3 at = neighbourCentre(vessel.hex->centre, vessel.direction);
             const float z = randomInRange(params.getRange("hex_z")) * depthValue() + vessel.height;
             vessel.hex = appendHex(at, true, z);

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "scenes/Scene.h"
 #include "math/CatmullRomCurve.h"
 #include "math/Color3.h"
 #include "math/Vector3.h"
+#include "scenes/Scene.h"
 
 namespace democore {
 

@@ -175,11 +175,10 @@ void Growth::step()
         }
     }
     const float cull = params.getFloat("culldistance");
-    cubes.erase(std::remove_if(cubes.begin(), cubes.end(),
-                               [&](const std::unique_ptr<TrollCube>& cube) {
-                                   return (cube->position - head).length() > cull;
-                               }),
-                cubes.end());
+    cubes.erase(
+        std::remove_if(cubes.begin(), cubes.end(),
+                       [&](const std::unique_ptr<TrollCube>& cube) { return (cube->position - head).length() > cull; }),
+        cubes.end());
 }
 
 Trollheim::Trollheim() = default;
@@ -293,8 +292,8 @@ void Trollheim::draw()
         }
         bindFogShader("trollmesh", sharedEye);
         applyMaterial(growth->material);
-        const size_t shown = static_cast<size_t>(
-            std::max(0, integerPart((1.0f - fade) * static_cast<float>(growth->cubes.size()))));
+        const size_t shown =
+            static_cast<size_t>(std::max(0, integerPart((1.0f - fade) * static_cast<float>(growth->cubes.size()))));
         for (size_t i = 0; i < shown && i < growth->cubes.size(); ++i) {
             growth->cubes[i]->mesh->draw();
         }

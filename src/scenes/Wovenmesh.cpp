@@ -222,8 +222,7 @@ void Wovenmesh::stepPath(CubePath& path, const Vector3& goal)
         }
     }
     if (path.cubes.size() > kMaxPathCubes) {
-        path.cubes.erase(path.cubes.begin(),
-                         path.cubes.begin() + static_cast<long>(path.cubes.size() - kMaxPathCubes));
+        path.cubes.erase(path.cubes.begin(), path.cubes.begin() + static_cast<long>(path.cubes.size() - kMaxPathCubes));
     }
     const Vector3 at = path.head;
     path.cubes.erase(std::remove_if(path.cubes.begin(), path.cubes.end(),
@@ -315,9 +314,10 @@ void Wovenmesh::update()
     for (size_t j = 0; j < paths.size(); ++j) {
         const float phase = 3.6f * static_cast<float>(j);
         const float p = progress;
-        const Vector3 goal = head + Vector3(std::sin(18.4f * p + 5.0f * phase), 0.8f * std::sin(6.0f * p + 2.0f * phase),
-                                            std::sin(10.8f * p + 7.0f * phase)) *
-                                        5.0f;
+        const Vector3 goal =
+            head + Vector3(std::sin(18.4f * p + 5.0f * phase), 0.8f * std::sin(6.0f * p + 2.0f * phase),
+                           std::sin(10.8f * p + 7.0f * phase)) *
+                       5.0f;
         stepPath(*paths[j], goal);
     }
 }

@@ -4,7 +4,8 @@
 
 namespace democore {
 
-bool parseBlendMode(const std::string& word, unsigned int& value) {
+bool parseBlendMode(const std::string& word, unsigned int& value)
+{
     static const struct {
         const char* word;
         unsigned int value;

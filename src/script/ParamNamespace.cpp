@@ -11,26 +11,33 @@ namespace democore {
 
 namespace {
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string quoted(const std::string& name)
+{
+    return "\"" + name + "\"";
+}
 
-void logMiss(const char* opening, const std::string& name) {
+void logMiss(const char* opening, const std::string& name)
+{
     logLine(std::string(opening) + quoted(name) + " from params though it doesn't exist!");
 }
 
 template <typename Number>
-void logNumberDuplicate(const char* opening, const std::string& name, Number value) {
+void logNumberDuplicate(const char* opening, const std::string& name, Number value)
+{
     std::ostringstream text;
     text << opening << quoted(name) << " with value " << value << " into params though it already exists!";
     logLine(text.str());
 }
 
-void logDuplicate(const char* opening, const std::string& name) {
+void logDuplicate(const char* opening, const std::string& name)
+{
     logLine(std::string(opening) + quoted(name) + " into params though it already exists!");
 }
 
 template <typename Value>
 Value lookup(const std::map<std::string, Value>& table, const std::string& name, const char* opening,
-             const Value& fallback) {
+             const Value& fallback)
+{
     auto found = table.find(name);
     if (found == table.end()) {
         logMiss(opening, name);
@@ -41,97 +48,118 @@ Value lookup(const std::map<std::string, Value>& table, const std::string& name,
 
 }  // namespace
 
-float ParamNamespace::getFloat(const std::string& name) const {
+float ParamNamespace::getFloat(const std::string& name) const
+{
     return lookup(m_floats, name, "trying to get float ", 0.0f);
 }
 
-int ParamNamespace::getInt(const std::string& name) const { return lookup(m_ints, name, "trying to get int ", 0); }
+int ParamNamespace::getInt(const std::string& name) const
+{
+    return lookup(m_ints, name, "trying to get int ", 0);
+}
 
 // A missing switch reads as on.
-bool ParamNamespace::getBool(const std::string& name) const {
+bool ParamNamespace::getBool(const std::string& name) const
+{
     return lookup(m_bools, name, "trying to get bool ", true);
 }
 
-unsigned int ParamNamespace::getBlendmode(const std::string& name) const {
+unsigned int ParamNamespace::getBlendmode(const std::string& name) const
+{
     return lookup(m_blendmodes, name, "trying to get blendmode ", 0u);
 }
 
-Vector3 ParamNamespace::getVector3(const std::string& name) const {
+Vector3 ParamNamespace::getVector3(const std::string& name) const
+{
     return lookup(m_vector3s, name, "trying to get Vector3 ", Vector3(0.0f, 0.0f, 0.0f));
 }
 
-Color3 ParamNamespace::getColor3(const std::string& name) const {
+Color3 ParamNamespace::getColor3(const std::string& name) const
+{
     return lookup(m_color3s, name, "trying to get Color3 ", Color3(0.0f, 0.0f, 0.0f));
 }
 
 // A missing colour is fully transparent black (alpha 0), fade 1.
-Color4 ParamNamespace::getColor4(const std::string& name) const {
+Color4 ParamNamespace::getColor4(const std::string& name) const
+{
     return lookup(m_color4s, name, "trying to get Color4 ", Color4(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
-Range ParamNamespace::getRange(const std::string& name) const {
+Range ParamNamespace::getRange(const std::string& name) const
+{
     return lookup(m_ranges, name, "trying to get range ", Range(0.0f, 0.0f));
 }
 
-std::string ParamNamespace::getString(const std::string& name) const {
+std::string ParamNamespace::getString(const std::string& name) const
+{
     return lookup(m_strings, name, "trying to get string ", std::string());
 }
 
-void ParamNamespace::addFloat(const std::string& name, float value) {
+void ParamNamespace::addFloat(const std::string& name, float value)
+{
     if (!m_floats.emplace(name, value).second) {
         logNumberDuplicate("trying to add float ", name, value);
     }
 }
 
-void ParamNamespace::addInt(const std::string& name, int value) {
+void ParamNamespace::addInt(const std::string& name, int value)
+{
     if (!m_ints.emplace(name, value).second) {
         logNumberDuplicate("trying to add int ", name, value);
     }
 }
 
-void ParamNamespace::addBool(const std::string& name, bool value) {
+void ParamNamespace::addBool(const std::string& name, bool value)
+{
     if (!m_bools.emplace(name, value).second) {
         logDuplicate("trying to add bool ", name);
     }
 }
 
-void ParamNamespace::addBlendmode(const std::string& name, unsigned int value) {
+void ParamNamespace::addBlendmode(const std::string& name, unsigned int value)
+{
     if (!m_blendmodes.emplace(name, value).second) {
         logNumberDuplicate("trying to add int ", name, value);
     }
 }
 
-void ParamNamespace::addVector3(const std::string& name, const Vector3& value) {
+void ParamNamespace::addVector3(const std::string& name, const Vector3& value)
+{
     if (!m_vector3s.emplace(name, value).second) {
         logDuplicate("trying to add vector3 ", name);
     }
 }
 
-void ParamNamespace::addColor3(const std::string& name, const Color3& value) {
+void ParamNamespace::addColor3(const std::string& name, const Color3& value)
+{
     if (!m_color3s.emplace(name, value).second) {
         logDuplicate("trying to add color3 ", name);
     }
 }
 
-void ParamNamespace::addColor4(const std::string& name, const Color4& value) {
+void ParamNamespace::addColor4(const std::string& name, const Color4& value)
+{
     if (!m_color4s.emplace(name, value).second) {
         logDuplicate("trying to add color4 ", name);
     }
 }
 
-void ParamNamespace::addRange(const std::string& name, const Range& value) {
+void ParamNamespace::addRange(const std::string& name, const Range& value)
+{
     if (!m_ranges.emplace(name, value).second) {
         logDuplicate("trying to add range ", name);
     }
 }
 
-void ParamNamespace::addString(const std::string& name, const std::string& value) {
+void ParamNamespace::addString(const std::string& name, const std::string& value)
+{
     if (!m_strings.emplace(name, value).second) {
         logDuplicate("trying to add string  ", name);
     }
 }
 
-void ParamNamespace::clearParameters() {
+void ParamNamespace::clearParameters()
+{
     m_floats.clear();
     m_ints.clear();
     m_vector3s.clear();

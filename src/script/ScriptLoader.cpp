@@ -11,11 +11,9 @@
 #include <memory>
 #include <utility>
 
-#include "script/DemoContext.h"
-#include "render/DemoSystem.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
-#include "script/PoemRecord.h"
-#include "script/SongInfo.h"
+#include "render/DemoSystem.h"
 #include "render/Image.h"
 #include "render/Material.h"
 #include "render/MeshManager.h"
@@ -23,14 +21,15 @@
 #include "render/TextureManager.h"
 #include "render/TextureParameters.h"
 #include "script/BlendMode.h"
-#include "base/FileUtils.h"
+#include "script/DemoContext.h"
 #include "script/ParamManager.h"
+#include "script/PoemRecord.h"
+#include "script/SongInfo.h"
 #include "sync/SyncManager.h"
 
 namespace democore {
 
 namespace {
-
 
 // Render targets are bound to framebuffer objects of at most 2048 pixels a
 // side; anything beyond twice that is a typing error, not a buffer to allocate.
@@ -44,11 +43,13 @@ const std::string kEmpty;
 
 // Token i, or the empty text when the line is shorter (which no number,
 // boolean or keyword accepts).
-const std::string& token(const std::vector<std::string>& tokens, size_t index) {
+const std::string& token(const std::vector<std::string>& tokens, size_t index)
+{
     return index < tokens.size() ? tokens[index] : kEmpty;
 }
 
-bool readBool(const std::string& text, bool& value) {
+bool readBool(const std::string& text, bool& value)
+{
     if (text == "true") {
         value = true;
         return true;
@@ -61,7 +62,8 @@ bool readBool(const std::string& text, bool& value) {
 }
 
 // Tokens from `first` on, joined with single blanks.
-std::string joinFrom(const std::vector<std::string>& tokens, size_t first) {
+std::string joinFrom(const std::vector<std::string>& tokens, size_t first)
+{
     std::string text;
     for (size_t i = first; i < tokens.size(); ++i) {
         if (i > first) {
@@ -72,14 +74,18 @@ std::string joinFrom(const std::vector<std::string>& tokens, size_t first) {
     return text;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Reading lines
 
-bool ScriptLoader::readFile(const std::string& path) {
+bool ScriptLoader::readFile(const std::string& path)
+{
     m_lines.clear();
     m_cursor = 0;
     std::string bytes;
@@ -91,7 +97,8 @@ bool ScriptLoader::readFile(const std::string& path) {
     return true;
 }
 
-void ScriptLoader::readText(const std::string& text) {
+void ScriptLoader::readText(const std::string& text)
+{
     m_lines.clear();
     m_cursor = 0;
     bool inComment = false;
@@ -121,7 +128,8 @@ void ScriptLoader::readText(const std::string& text) {
     }
 }
 
-bool ScriptLoader::nextLine(std::vector<std::string>& tokens, bool lowercase) {
+bool ScriptLoader::nextLine(std::vector<std::string>& tokens, bool lowercase)
+{
     // A kept line of blanks only has no token and is passed over.
     while (m_cursor < m_lines.size()) {
         ScriptLine& line = m_lines[m_cursor++];
@@ -142,7 +150,8 @@ bool ScriptLoader::nextLine(std::vector<std::string>& tokens, bool lowercase) {
     return false;
 }
 
-void ScriptLoader::skipBlock() {
+void ScriptLoader::skipBlock()
+{
     std::vector<std::string> tokens;
     while (nextLine(tokens, true)) {
         if (tokens[0] == "}") {
@@ -151,7 +160,8 @@ void ScriptLoader::skipBlock() {
     }
 }
 
-void ScriptLoader::reportParseError(const std::string& message) {
+void ScriptLoader::reportParseError(const std::string& message)
+{
     const std::string text = "parse error on line(" + std::to_string(m_lastLineNumber) + ") : " + message;
     logLine("!! " + text);
     m_errors.push_back(text);
@@ -160,12 +170,14 @@ void ScriptLoader::reportParseError(const std::string& message) {
 // ---------------------------------------------------------------------------
 // Top level
 
-bool parseScript(const std::string& path, DemoContext& context) {
+bool parseScript(const std::string& path, DemoContext& context)
+{
     ScriptLoader loader;
     return loader.parseScript(path, context);
 }
 
-bool ScriptLoader::parseScript(const std::string& path, DemoContext& context) {
+bool ScriptLoader::parseScript(const std::string& path, DemoContext& context)
+{
     logLine("loading script " + path);
     if (readFile(path)) {
         interpret(context);
@@ -176,13 +188,15 @@ bool ScriptLoader::parseScript(const std::string& path, DemoContext& context) {
     return true;
 }
 
-void ScriptLoader::parseText(const std::string& text, DemoContext& context) {
+void ScriptLoader::parseText(const std::string& text, DemoContext& context)
+{
     readText(text);
     interpret(context);
     logLine("Parsing done!");
 }
 
-void ScriptLoader::interpret(DemoContext& context) {
+void ScriptLoader::interpret(DemoContext& context)
+{
     m_cursor = 0;
     m_renderTargetPixels = 0;
     getSyncManager().clear();
@@ -195,8 +209,7 @@ void ScriptLoader::interpret(DemoContext& context) {
         const std::string& keyword = header[0];
         // Blocks that register a record under a name need that name.
         const bool named = keyword == "texture" || keyword == "mesh" || keyword == "material" ||
-                           keyword == "rendertarget" || keyword == "bpm" || keyword == "trigger" ||
-                           keyword == "event";
+                           keyword == "rendertarget" || keyword == "bpm" || keyword == "trigger" || keyword == "event";
         if (named && header.size() < 2) {
             reportParseError(keyword + " block must have a name");
             skipBlock();
@@ -265,7 +278,8 @@ void ScriptLoader::interpret(DemoContext& context) {
 // The line after a header must start with "{". When it does not, the start
 // message is reported and the block ends without skipping anything, so its
 // body is then examined at top level.
-bool ScriptLoader::openBlock(const char* startMessage) {
+bool ScriptLoader::openBlock(const char* startMessage)
+{
     if (!nextLine(m_tokens, true) || m_tokens[0] != "{") {
         reportParseError(startMessage);
         return false;
@@ -279,7 +293,8 @@ bool ScriptLoader::openBlock(const char* startMessage) {
 // block; the handler sees every other line.
 
 template <typename Handler>
-ScriptLoader::BlockEnd ScriptLoader::readKeyBlock(const char* startMessage, Handler handler) {
+ScriptLoader::BlockEnd ScriptLoader::readKeyBlock(const char* startMessage, Handler handler)
+{
     if (!openBlock(startMessage)) {
         return BlockEnd::Abandoned;
     }
@@ -297,7 +312,8 @@ ScriptLoader::BlockEnd ScriptLoader::readKeyBlock(const char* startMessage, Hand
     return BlockEnd::Closed;
 }
 
-void ScriptLoader::readDemoConfig(DemoContext& context) {
+void ScriptLoader::readDemoConfig(DemoContext& context)
+{
     DemoSystem& system = getDemoSystem();
     readKeyBlock("config must start with {",
                  [&](const std::string& key, const std::string& value, const std::vector<std::string>& tokens) {
@@ -345,7 +361,8 @@ void ScriptLoader::readDemoConfig(DemoContext& context) {
                  });
 }
 
-void ScriptLoader::readTexture(const std::string& name) {
+void ScriptLoader::readTexture(const std::string& name)
+{
     TextureParameters parameters;
     readKeyBlock("config must start with {",
                  [&](const std::string& key, const std::string& value, const std::vector<std::string>&) {
@@ -380,7 +397,8 @@ void ScriptLoader::readTexture(const std::string& name) {
     getTextureManager().setTextureParameters(name, parameters);
 }
 
-void ScriptLoader::readMesh(const std::string& name) {
+void ScriptLoader::readMesh(const std::string& name)
+{
     MeshParameters parameters;
     readKeyBlock("mesh must start with {",
                  [&](const std::string& key, const std::string& value, const std::vector<std::string>& tokens) {
@@ -417,7 +435,8 @@ void ScriptLoader::readMesh(const std::string& name) {
     getMeshManager().setMeshParameters(name, parameters);
 }
 
-void ScriptLoader::readMaterial(const std::string& name) {
+void ScriptLoader::readMaterial(const std::string& name)
+{
     Material material;
     readKeyBlock("material must start with {",
                  [&](const std::string& key, const std::string& value, const std::vector<std::string>& tokens) {
@@ -450,7 +469,8 @@ void ScriptLoader::readMaterial(const std::string& name) {
     getMeshManager().addMaterial(name, material);
 }
 
-void ScriptLoader::readRenderTarget(const std::string& name) {
+void ScriptLoader::readRenderTarget(const std::string& name)
+{
     TextureManager& textures = getTextureManager();
     Image* existing = textures.getImage(name);
     const bool isNew = existing == nullptr;
@@ -460,21 +480,21 @@ void ScriptLoader::readRenderTarget(const std::string& name) {
     }
     int width = 0;
     int height = 0;
-    const BlockEnd end = readKeyBlock(
-        "Rendertarget must start with {",
-        [&](const std::string& key, const std::string& value, const std::vector<std::string>&) {
-            if (key == "width") {
-                if (!readInt(value, width)) {
-                    reportParseError("cannot parse rendertarget width!");
-                }
-            } else if (key == "height") {
-                if (!readInt(value, height)) {
-                    reportParseError("cannot parse rendertarget height!");
-                }
-            } else {
-                reportParseError("unknown symbol " + quoted(key));
-            }
-        });
+    const BlockEnd end =
+        readKeyBlock("Rendertarget must start with {",
+                     [&](const std::string& key, const std::string& value, const std::vector<std::string>&) {
+                         if (key == "width") {
+                             if (!readInt(value, width)) {
+                                 reportParseError("cannot parse rendertarget width!");
+                             }
+                         } else if (key == "height") {
+                             if (!readInt(value, height)) {
+                                 reportParseError("cannot parse rendertarget height!");
+                             }
+                         } else {
+                             reportParseError("unknown symbol " + quoted(key));
+                         }
+                     });
     if (end == BlockEnd::Closed) {
         if (width < 1 || height < 1) {
             reportParseError("rendertarget definition incomplete!");
@@ -492,7 +512,8 @@ void ScriptLoader::readRenderTarget(const std::string& name) {
     textures.addImage(name, std::move(image));
 }
 
-void ScriptLoader::readBeat(const std::string& name) {
+void ScriptLoader::readBeat(const std::string& name)
+{
     auto beat = std::make_unique<Beat>(name, 0.0f, 0);
     readKeyBlock("BPM must start with {",
                  [&](const std::string& key, const std::string& value, const std::vector<std::string>&) {
@@ -517,7 +538,8 @@ void ScriptLoader::readBeat(const std::string& name) {
     getSyncManager().addBeat(name, std::move(beat));
 }
 
-void ScriptLoader::readEvent(const std::string& name) {
+void ScriptLoader::readEvent(const std::string& name)
+{
     auto event = std::make_unique<Event>(name, 0, 0);
     readKeyBlock("Event must start with {",
                  [&](const std::string& key, const std::string& value, const std::vector<std::string>&) {
@@ -544,7 +566,8 @@ void ScriptLoader::readEvent(const std::string& name) {
 // ---------------------------------------------------------------------------
 // Line blocks
 
-void ScriptLoader::readNamespace(const std::vector<std::string>& header) {
+void ScriptLoader::readNamespace(const std::vector<std::string>& header)
+{
     if (header.size() != 2) {
         reportParseError("namespace declaration must have exactly 2 tokens");
         skipBlock();
@@ -564,8 +587,9 @@ void ScriptLoader::readNamespace(const std::vector<std::string>& header) {
 
 // "type name = value...": a third token other than "=" is reported and the
 // line is read all the same; the value starts at the fourth token.
-void ScriptLoader::readNamespaceLine(const std::vector<std::string>& tokens) {
-    static const char* const kTypes[] = {"float", "int", "bool", "blendmode", "vector3",
+void ScriptLoader::readNamespaceLine(const std::vector<std::string>& tokens)
+{
+    static const char* const kTypes[] = {"float", "int",    "bool",   "blendmode", "vector3",
                                          "range", "color3", "color4", "string"};
     const std::string& type = tokens[0];
     bool known = false;
@@ -642,7 +666,8 @@ void ScriptLoader::readNamespaceLine(const std::vector<std::string>& tokens) {
 
 // "scene start end priority" per line. A number that fails is reported and
 // taken as 0; a line without all four tokens is reported and skipped.
-void ScriptLoader::readTimeline(DemoContext& context) {
+void ScriptLoader::readTimeline(DemoContext& context)
+{
     if (!openBlock("timeline must start with {")) {
         return;
     }
@@ -670,7 +695,8 @@ void ScriptLoader::readTimeline(DemoContext& context) {
 
 // "time length" or "time length power" per line; the power is read only from
 // lines of exactly three tokens.
-void ScriptLoader::readTriggers(const std::string& name) {
+void ScriptLoader::readTriggers(const std::string& name)
+{
     auto list = std::make_unique<TriggerList>(name);
     if (openBlock("triggers must start with {")) {
         std::vector<std::string>& tokens = m_tokens;
@@ -706,7 +732,8 @@ void ScriptLoader::readTriggers(const std::string& name) {
 
 // Body lines keep their case. Word lines set one style property; a number
 // that fails sets the property to 0, a line without its numbers is skipped.
-void ScriptLoader::readPoem(DemoContext& context) {
+void ScriptLoader::readPoem(DemoContext& context)
+{
     poemdisk::PoemRecord poem;
     if (openBlock("poem must start with {")) {
         std::string title;
@@ -766,7 +793,8 @@ void ScriptLoader::readPoem(DemoContext& context) {
     context.addPoem(poem);
 }
 
-void ScriptLoader::readSongInfo(DemoContext& context) {
+void ScriptLoader::readSongInfo(DemoContext& context)
+{
     auto song = std::make_unique<poemdisk::SongInfo>();
     if (openBlock("songinfo must start with {")) {
         std::vector<std::string>& tokens = m_tokens;
@@ -795,7 +823,8 @@ void ScriptLoader::readSongInfo(DemoContext& context) {
 // Numbers: ordinary formatted stream input, so the leading characters count
 // ("1.5x" is 1.5, "2.7" read as an int is 2) and "x1" fails.
 
-bool ScriptLoader::readFloat(const std::string& text, float& value) {
+bool ScriptLoader::readFloat(const std::string& text, float& value)
+{
     m_number.clear();
     m_number.str(text);
     float parsed = 0.0f;
@@ -806,7 +835,8 @@ bool ScriptLoader::readFloat(const std::string& text, float& value) {
     return true;
 }
 
-bool ScriptLoader::readInt(const std::string& text, int& value) {
+bool ScriptLoader::readInt(const std::string& text, int& value)
+{
     m_number.clear();
     m_number.str(text);
     int parsed = 0;

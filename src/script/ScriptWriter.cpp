@@ -4,23 +4,34 @@
 
 #include <sstream>
 
+#include "base/FileUtils.h"
 #include "render/TextureManager.h"
 #include "script/BlendMode.h"
-#include "base/FileUtils.h"
 #include "script/ParamManager.h"
 
 namespace democore {
 
 namespace {
 
-const char* boolWord(bool value) { return value ? "true" : "false"; }
+const char* boolWord(bool value)
+{
+    return value ? "true" : "false";
+}
 
 // The script word of a blend factor; the numeric value when it has none
 // (GL_SRC_COLOR, or anything added by code), which the loader reports.
-std::string blendWord(unsigned int value) {
-    static const char* const kWords[] = {"gl_zero", "gl_one", "gl_one_minus_src_color", "gl_src_alpha",
-                                         "gl_one_minus_src_alpha", "gl_dst_alpha", "gl_one_minus_dst_alpha",
-                                         "gl_dst_color", "gl_one_minus_dst_color", "gl_src_alpha_saturate"};
+std::string blendWord(unsigned int value)
+{
+    static const char* const kWords[] = {"gl_zero",
+                                         "gl_one",
+                                         "gl_one_minus_src_color",
+                                         "gl_src_alpha",
+                                         "gl_one_minus_src_alpha",
+                                         "gl_dst_alpha",
+                                         "gl_one_minus_dst_alpha",
+                                         "gl_dst_color",
+                                         "gl_one_minus_dst_color",
+                                         "gl_src_alpha_saturate"};
     for (const char* word : kWords) {
         unsigned int candidate = 0;
         if (parseBlendMode(word, candidate) && candidate == value) {
@@ -30,7 +41,8 @@ std::string blendWord(unsigned int value) {
     return std::to_string(value);
 }
 
-void appendNamespace(const std::string& name, const ParamNamespace& space, std::vector<std::string>& lines) {
+void appendNamespace(const std::string& name, const ParamNamespace& space, std::vector<std::string>& lines)
+{
     lines.push_back("namespace " + name);
     lines.push_back("{");
     std::ostringstream line;
@@ -82,7 +94,8 @@ void appendNamespace(const std::string& name, const ParamNamespace& space, std::
     lines.push_back("\n");
 }
 
-void appendTexture(const std::string& name, const TextureParameters& parameters, std::vector<std::string>& lines) {
+void appendTexture(const std::string& name, const TextureParameters& parameters, std::vector<std::string>& lines)
+{
     lines.push_back("texture " + name);
     lines.push_back("{");
     lines.push_back(std::string("\tmipmap = ") + boolWord(parameters.mipmap));
@@ -95,7 +108,8 @@ void appendTexture(const std::string& name, const TextureParameters& parameters,
 
 }  // namespace
 
-std::vector<std::string> buildScriptLines() {
+std::vector<std::string> buildScriptLines()
+{
     std::vector<std::string> lines;
     for (const auto& entry : getParamManager().getNamespaces()) {
         // A lookup before any namespace was chosen creates one with the empty
@@ -111,6 +125,9 @@ std::vector<std::string> buildScriptLines() {
     return lines;
 }
 
-bool saveScript(const std::string& path) { return writeLines(path, buildScriptLines()); }
+bool saveScript(const std::string& path)
+{
+    return writeLines(path, buildScriptLines());
+}
 
 }  // namespace democore

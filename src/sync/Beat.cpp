@@ -11,9 +11,13 @@ namespace democore {
 
 Beat::Beat(const std::string& name, float bpm, int offset) : m_bpm(bpm), m_offset(offset), m_name(name) {}
 
-void Beat::update() { update(syncDemoTime()); }
+void Beat::update()
+{
+    update(syncDemoTime());
+}
 
-void Beat::update(int timeMs) {
+void Beat::update(int timeMs)
+{
     // Minutes rounded to float first, then the product in float.
     const float minutes = static_cast<float>(static_cast<double>(timeMs) / 60000.0);
     float position = m_bpm * minutes;
@@ -36,7 +40,8 @@ void Beat::update(int timeMs) {
     m_pulse = 1.0f - (position - static_cast<float>(whole));
 }
 
-void Beat::reset() {
+void Beat::reset()
+{
     m_count = 0;
     m_highest = 0;
     m_pulse = 0.0f;

@@ -6,9 +6,13 @@
 
 namespace democore {
 
-float Event::getValue() const { return getValue(syncDemoTime()); }
+float Event::getValue() const
+{
+    return getValue(syncDemoTime());
+}
 
-float Event::getValue(int timeMs) const {
+float Event::getValue(int timeMs) const
+{
     // 64-bit so that time + length cannot wrap.
     const int64_t elapsed = static_cast<int64_t>(timeMs) - m_time;
     if (elapsed >= 0 && elapsed < m_length) {
@@ -17,9 +21,21 @@ float Event::getValue(int timeMs) const {
     return elapsed < m_length ? 0.0f : 1.0f;
 }
 
-bool Event::hasStarted() const { return hasStarted(syncDemoTime()); }
-bool Event::hasStarted(int timeMs) const { return timeMs >= m_time; }
-bool Event::hasEnded() const { return hasEnded(syncDemoTime()); }
-bool Event::hasEnded(int timeMs) const { return static_cast<int64_t>(timeMs) >= static_cast<int64_t>(m_time) + m_length; }
+bool Event::hasStarted() const
+{
+    return hasStarted(syncDemoTime());
+}
+bool Event::hasStarted(int timeMs) const
+{
+    return timeMs >= m_time;
+}
+bool Event::hasEnded() const
+{
+    return hasEnded(syncDemoTime());
+}
+bool Event::hasEnded(int timeMs) const
+{
+    return static_cast<int64_t>(timeMs) >= static_cast<int64_t>(m_time) + m_length;
+}
 
 }  // namespace democore

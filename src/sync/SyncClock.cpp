@@ -7,6 +7,9 @@
 
 namespace democore {
 
-int syncDemoTime() { return currentDemoTime(); }
+int syncDemoTime()
+{
+    return currentDemoTime();
+}
 
 }  // namespace democore

@@ -3,8 +3,8 @@
 #include "sync/SyncManager.h"
 #include "base/ProcessWide.h"
 
-#include "sync/SyncClock.h"
 #include "base/Log.h"
+#include "sync/SyncClock.h"
 
 #include <cstdint>
 
@@ -15,7 +15,8 @@ SyncManager& getSyncManager()
     return processWide<SyncManager>();
 }
 
-void SyncManager::clear() {
+void SyncManager::clear()
+{
     m_beats.clear();
     m_triggers.clear();
     m_events.clear();
@@ -24,7 +25,8 @@ void SyncManager::clear() {
     m_missingEvents.clear();
 }
 
-void SyncManager::addBeat(const std::string& name, std::unique_ptr<Beat> beat) {
+void SyncManager::addBeat(const std::string& name, std::unique_ptr<Beat> beat)
+{
     if (!beat) {
         return;
     }
@@ -33,7 +35,8 @@ void SyncManager::addBeat(const std::string& name, std::unique_ptr<Beat> beat) {
     m_beats[name] = std::move(beat);
 }
 
-void SyncManager::addTriggers(const std::string& name, std::unique_ptr<TriggerList> list) {
+void SyncManager::addTriggers(const std::string& name, std::unique_ptr<TriggerList> list)
+{
     if (!list) {
         return;
     }
@@ -41,7 +44,8 @@ void SyncManager::addTriggers(const std::string& name, std::unique_ptr<TriggerLi
     m_triggers[name] = std::move(list);
 }
 
-void SyncManager::addEvent(const std::string& name, std::unique_ptr<Event> event) {
+void SyncManager::addEvent(const std::string& name, std::unique_ptr<Event> event)
+{
     if (!event) {
         return;
     }
@@ -49,7 +53,8 @@ void SyncManager::addEvent(const std::string& name, std::unique_ptr<Event> event
     m_events[name] = std::move(event);
 }
 
-Beat* SyncManager::getBeat(const std::string& name) {
+Beat* SyncManager::getBeat(const std::string& name)
+{
     auto found = m_beats.find(name);
     if (found != m_beats.end()) {
         return found->second.get();
@@ -61,7 +66,8 @@ Beat* SyncManager::getBeat(const std::string& name) {
     return empty.get();
 }
 
-TriggerList* SyncManager::getTriggers(const std::string& name) {
+TriggerList* SyncManager::getTriggers(const std::string& name)
+{
     auto found = m_triggers.find(name);
     if (found != m_triggers.end()) {
         return found->second.get();
@@ -74,7 +80,8 @@ TriggerList* SyncManager::getTriggers(const std::string& name) {
     return empty.get();
 }
 
-Event* SyncManager::getEvent(const std::string& name) {
+Event* SyncManager::getEvent(const std::string& name)
+{
     auto found = m_events.find(name);
     if (found != m_events.end()) {
         return found->second.get();
@@ -88,7 +95,8 @@ Event* SyncManager::getEvent(const std::string& name) {
     return empty.get();
 }
 
-std::vector<Event*> SyncManager::getEvents() const {
+std::vector<Event*> SyncManager::getEvents() const
+{
     std::vector<Event*> events;
     for (const auto& entry : m_events) {
         events.push_back(entry.second.get());
@@ -96,7 +104,8 @@ std::vector<Event*> SyncManager::getEvents() const {
     return events;
 }
 
-std::vector<TriggerList*> SyncManager::getTriggerLists() const {
+std::vector<TriggerList*> SyncManager::getTriggerLists() const
+{
     std::vector<TriggerList*> lists;
     for (const auto& entry : m_triggers) {
         lists.push_back(entry.second.get());
@@ -104,9 +113,13 @@ std::vector<TriggerList*> SyncManager::getTriggerLists() const {
     return lists;
 }
 
-void SyncManager::updateBeats() { updateBeats(syncDemoTime()); }
+void SyncManager::updateBeats()
+{
+    updateBeats(syncDemoTime());
+}
 
-void SyncManager::updateBeats(int timeMs) {
+void SyncManager::updateBeats(int timeMs)
+{
     for (auto& entry : m_beats) {
         entry.second->update(timeMs);
     }
@@ -115,7 +128,8 @@ void SyncManager::updateBeats(int timeMs) {
     }
 }
 
-void SyncManager::clearBeatFlags() {
+void SyncManager::clearBeatFlags()
+{
     for (auto& entry : m_beats) {
         entry.second->clearNewBeat();
     }

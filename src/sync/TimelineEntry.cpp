@@ -11,8 +11,7 @@ constexpr int maxBacklogSteps = 30;
 
 TimelineEntry::TimelineEntry(const std::string& name, int startMs, int endMs, int drawPriority)
     : stepClock(stepMs, maxBacklogSteps), start(startMs), end(endMs), priority(drawPriority), sceneName(name)
-{
-}
+{}
 
 float TimelineEntry::progressAt(int time) const
 {

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 
-#include "sync/SyncClock.h"
 #include "base/Log.h"
+#include "sync/SyncClock.h"
 
 namespace democore {
 
-void TriggerList::add(const Trigger& trigger) {
+void TriggerList::add(const Trigger& trigger)
+{
     // After every hit at the same time, so equal times keep the script's order;
     // a list read in ascending order only ever appends.
     const auto position = std::upper_bound(m_triggers.begin(), m_triggers.end(), trigger.time,
@@ -17,7 +18,8 @@ void TriggerList::add(const Trigger& trigger) {
     m_triggers.insert(position, trigger);
 }
 
-float TriggerList::sum(int timeMs, bool weighted) const {
+float TriggerList::sum(int timeMs, bool weighted) const
+{
     float total = 0.0f;
     for (const Trigger& trigger : m_triggers) {
         if (trigger.length <= 0) {
@@ -37,14 +39,30 @@ float TriggerList::sum(int timeMs, bool weighted) const {
     return total;
 }
 
-float TriggerList::getValue() const { return getValue(syncDemoTime()); }
-float TriggerList::getValue(int timeMs) const { return sum(timeMs, false); }
-float TriggerList::getPowerValue() const { return getPowerValue(syncDemoTime()); }
-float TriggerList::getPowerValue(int timeMs) const { return sum(timeMs, true); }
+float TriggerList::getValue() const
+{
+    return getValue(syncDemoTime());
+}
+float TriggerList::getValue(int timeMs) const
+{
+    return sum(timeMs, false);
+}
+float TriggerList::getPowerValue() const
+{
+    return getPowerValue(syncDemoTime());
+}
+float TriggerList::getPowerValue(int timeMs) const
+{
+    return sum(timeMs, true);
+}
 
-int TriggerList::getStartedCount() const { return getStartedCount(syncDemoTime()); }
+int TriggerList::getStartedCount() const
+{
+    return getStartedCount(syncDemoTime());
+}
 
-int TriggerList::getStartedCount(int timeMs) const {
+int TriggerList::getStartedCount(int timeMs) const
+{
     int count = 0;
     for (const Trigger& trigger : m_triggers) {
         if (trigger.time > timeMs) {
@@ -55,7 +73,8 @@ int TriggerList::getStartedCount(int timeMs) const {
     return count;
 }
 
-void TriggerList::getTrigger(int index, int& time, int& length) const {
+void TriggerList::getTrigger(int index, int& time, int& length) const
+{
     if (index < 0) {
         logLine("trying to get trigger that has the index " + std::to_string(index));
         return;

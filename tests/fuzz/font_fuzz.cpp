@@ -19,7 +19,8 @@ std::string sampleText()
     for (int c = 1; c < 256; ++c) {
         text += static_cast<char>(c);
     }
-    text += "\xc3\xa4\xc3\xb6\xc2\xa0" "AV";
+    text += "\xc3\xa4\xc3\xb6\xc2\xa0"
+            "AV";
     return text;
 }
 

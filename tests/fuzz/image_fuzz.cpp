@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkDecoded(rgba);
     const std::optional<democore::Image> rgb = democore::decodeImageRGB(bytes, "fuzz");
     checkDecoded(rgb);
-    if (rgba.has_value() != rgb.has_value() ||
-        (rgba && (rgba->width != rgb->width || rgba->height != rgb->height))) {
+    if (rgba.has_value() != rgb.has_value() || (rgba && (rgba->width != rgb->width || rgba->height != rgb->height))) {
         std::abort();
     }
     return 0;

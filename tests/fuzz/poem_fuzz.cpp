@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "base/FileUtils.h"
 #include "poemdisk/PoemView.h"
 #include "render/Font.h"
-#include "base/FileUtils.h"
 #include "script/ScriptLoader.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "base/FileUtils.h"
 #include "render/Image.h"
 #include "render/MeshManager.h"
 #include "render/TextureManager.h"
-#include "base/FileUtils.h"
 #include "script/ScriptLoader.h"
 #include "sync/SyncManager.h"
 

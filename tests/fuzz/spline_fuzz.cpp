@@ -4,9 +4,9 @@
 // back as the loader reads a file and writing again gives the same points and
 // settings (the name line is left out: names are lowercased on reading).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 
 #include "FuzzSupport.h"

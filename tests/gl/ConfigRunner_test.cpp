@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <filesystem>
 #include <future>
+#include <sstream>
 #include <thread>
 
 #include <unistd.h>
@@ -24,8 +24,9 @@ bool sendKeyWhenShown(const std::string& key)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const std::string command = "xdotool search --name '^vella settings$' windowfocus --sync key --clearmodifiers " +
-                                    key + " >/dev/null 2>&1";
+        const std::string command =
+            "xdotool search --name '^vella settings$' windowfocus --sync key --clearmodifiers " + key +
+            " >/dev/null 2>&1";
         if (std::system(command.c_str()) == 0)
             return true;
     }

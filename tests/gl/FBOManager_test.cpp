@@ -42,8 +42,12 @@ void declareTargets(std::initializer_list<std::tuple<const char*, int, int>> tar
 TEST(FBOManagerGL, TargetsBindToTheFramebufferOfTheirSize)
 {
     VELLA_REQUIRE_WINDOW();
-    declareTargets({{"rt2048", 2048, 2048}, {"rt512", 512, 512}, {"rt256", 256, 256}, {"rt32", 32, 32},
-                    {"rt512x256", 512, 256}, {"rt100", 100, 100}});
+    declareTargets({{"rt2048", 2048, 2048},
+                    {"rt512", 512, 512},
+                    {"rt256", 256, 256},
+                    {"rt32", 32, 32},
+                    {"rt512x256", 512, 256},
+                    {"rt100", 100, 100}});
     TextureManager& textures = getTextureManager();
     const FBOManager& fbos = *textures.getFBOManager();
 
@@ -51,8 +55,8 @@ TEST(FBOManagerGL, TargetsBindToTheFramebufferOfTheirSize)
         const char* name;
         int size;  // 0: no framebuffer fits
     };
-    const Case cases[] = {{"rt2048", 2048}, {"rt512", 512}, {"rt256", 256}, {"rt32", 32}, {"rt512x256", 0},
-                          {"rt100", 0}};
+    const Case cases[] = {{"rt2048", 2048}, {"rt512", 512},   {"rt256", 256},
+                          {"rt32", 32},     {"rt512x256", 0}, {"rt100", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
@@ -68,8 +72,7 @@ TEST(FBOManagerGL, TargetsBindToTheFramebufferOfTheirSize)
         }
         textures.unbindFBO();
         EXPECT_EQ(currentFramebuffer(), 0);
-        EXPECT_EQ(currentViewport(),
-                  (std::array<GLint, 4>{0, 0, rendertest::kWindowWidth, rendertest::kWindowHeight}));
+        EXPECT_EQ(currentViewport(), (std::array<GLint, 4>{0, 0, rendertest::kWindowWidth, rendertest::kWindowHeight}));
     }
 
     // Bound only as a render target, never sampled: listed as unused.
@@ -162,10 +165,8 @@ TEST(FBOManagerGL, DepthFormatsAreTriedFrom24To32To16)
         unsigned int expected;
         int tries;
     };
-    const Case cases[] = {{0, GL_DEPTH_COMPONENT24, 1},
-                          {1, GL_DEPTH_COMPONENT32, 2},
-                          {2, GL_DEPTH_COMPONENT16, 3},
-                          {3, 0, 3}};
+    const Case cases[] = {
+        {0, GL_DEPTH_COMPONENT24, 1}, {1, GL_DEPTH_COMPONENT32, 2}, {2, GL_DEPTH_COMPONENT16, 3}, {3, 0, 3}};
     for (const Case& c : cases) {
         std::vector<unsigned int> offered;
         LogCapture log;

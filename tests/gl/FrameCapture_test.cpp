@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "RenderTestSupport.h"
 #include "../ScopedGlobals.h"
+#include "RenderTestSupport.h"
 
 using namespace democore;
 

@@ -120,7 +120,7 @@ TEST_F(GUIDrawingGL, TimelineViewDrawsPanelsOverTheScene)
     system.setJumpTime(jumpTime);
     saveScreenshot("gui_timeline_view");
 
-    EXPECT_TRUE(near(guiPixel(700, 200), 0, 255, 0));     // no window here: the scene
+    EXPECT_TRUE(near(guiPixel(700, 200), 0, 255, 0));      // no window here: the scene
     EXPECT_TRUE(near(guiPixel(100, 540), 230, 255, 230));  // window white at 0.9 over green
     EXPECT_TRUE(near(guiPixel(900, 150), 255, 0, 0));      // mouse marker
     const bool outline = near(guiPixel(100, 300), 0, 0, 0) || near(guiPixel(100, 299), 0, 0, 0);

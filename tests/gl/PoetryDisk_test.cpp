@@ -41,8 +41,8 @@ private:
 };
 
 struct Light {
-    int bright = 0;     // pixels with any channel above 128
-    int coloured = 0;   // bright pixels whose blue clearly exceeds red
+    int bright = 0;    // pixels with any channel above 128
+    int coloured = 0;  // bright pixels whose blue clearly exceeds red
 };
 
 // Counts lit pixels in a rectangle given in screen pixels (origin top left).

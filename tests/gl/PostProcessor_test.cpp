@@ -23,10 +23,9 @@ constexpr int kSquareRight = rendertest::kWindowWidth * 6 / 10;
 void prepare()
 {
     TextureManager& textures = getTextureManager();
-    const std::pair<const char*, int> targets[] = {
-        {"postprocess_512", 512},
-        {"postprocess_256", 256},   {"postprocess_256_2", 256}, {"postprocess_128", 128},
-        {"postprocess_128_2", 128}, {"postprocess_64", 64}};
+    const std::pair<const char*, int> targets[] = {{"postprocess_512", 512},   {"postprocess_256", 256},
+                                                   {"postprocess_256_2", 256}, {"postprocess_128", 128},
+                                                   {"postprocess_128_2", 128}, {"postprocess_64", 64}};
     bool added = false;
     for (const auto& [name, size] : targets) {
         if (textures.getTexture(name) == nullptr) {

@@ -44,7 +44,8 @@ size_t coloursIn(const std::string& path)
 
 // Runs one capture from the source tree's data and exits with 0 when the run
 // succeeded and every frame is a picture; what failed goes to stderr.
-[[noreturn]] void captureAndCheck(Production::Kind kind, bool neon, int width, int height, const std::vector<int>& times)
+[[noreturn]] void captureAndCheck(Production::Kind kind, bool neon, int width, int height,
+                                  const std::vector<int>& times)
 {
     std::ostringstream log;
     redirectLog(&log);
@@ -85,17 +86,17 @@ size_t coloursIn(const std::string& path)
 TEST(ProductionRun, TheDemoIsCapturedThroughItsOwnFramePlainAndWithTheGlow)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(captureAndCheck(Production::Kind::Demo, false, 320, 180, {10000, 27500}),
-                ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(captureAndCheck(Production::Kind::Demo, true, 320, 180, {10000, 27500}),
-                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(captureAndCheck(Production::Kind::Demo, false, 320, 180, {10000, 27500}), ::testing::ExitedWithCode(0),
+                "");
+    EXPECT_EXIT(captureAndCheck(Production::Kind::Demo, true, 320, 180, {10000, 27500}), ::testing::ExitedWithCode(0),
+                "");
 }
 
 TEST(ProductionRun, ThePoetryDiskIsCapturedThroughTheSameRun)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(captureAndCheck(Production::Kind::Poetry, false, 640, 480, {1000, 4500}),
-                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(captureAndCheck(Production::Kind::Poetry, false, 640, 480, {1000, 4500}), ::testing::ExitedWithCode(0),
+                "");
 }
 
 }  // namespace

@@ -32,18 +32,18 @@ const std::string kData = std::string(VELLA_SOURCE_DIR) + "/data/";
 // Log texts of failed lookups and broken content. Each is a part of the line
 // its store writes.
 const char* const kComplaints[] = {
-    "!! parse error",                              // script syntax
-    "from params though it doesn't exist!",        // parameter of a namespace
-    "into params though it already exists!",       // the script defines a parameter twice
-    "Cannot find",                                 // mesh, material, shader, font, triggers, event, uniform
-    "cannot find spline",                          // spline store
-    "that does not exist",                         // texture bind, scene fetch
-    "can't find",                                  // render target bind
-    "no suitable FBO",                             // render target size
-    "trying to get trigger",                       // trigger index out of range
-    "no scene of that name is registered",         // timeline entry without a scene
-    "not compiled",                                // shader source broken
-    "OpenGL error",                                // checkGLError
+    "!! parse error",                         // script syntax
+    "from params though it doesn't exist!",   // parameter of a namespace
+    "into params though it already exists!",  // the script defines a parameter twice
+    "Cannot find",                            // mesh, material, shader, font, triggers, event, uniform
+    "cannot find spline",                     // spline store
+    "that does not exist",                    // texture bind, scene fetch
+    "can't find",                             // render target bind
+    "no suitable FBO",                        // render target size
+    "trying to get trigger",                  // trigger index out of range
+    "no scene of that name is registered",    // timeline entry without a scene
+    "not compiled",                           // shader source broken
+    "OpenGL error",                           // checkGLError
 };
 
 // The names a scene source passes to getBeat("...") (beats miss silently:
@@ -178,8 +178,8 @@ TEST_F(ProductionScript, EverySceneFindsWhatItAsksForThroughoutItsEntry)
     std::set<int> drawn;
     for (const TimelineEntry* entry : demo.getEntriesByStart()) {
         const int span = entry->end - entry->start;
-        for (int time : {entry->start, entry->start + span / 4, entry->start + span / 2,
-                         entry->start + 3 * span / 4, entry->end - 10}) {
+        for (int time : {entry->start, entry->start + span / 4, entry->start + span / 2, entry->start + 3 * span / 4,
+                         entry->end - 10}) {
             drawn.insert(time);
         }
     }

@@ -15,10 +15,10 @@
 
 #include <unistd.h>
 
-#include "render/DemoSystem.h"
 #include "base/Log.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
+#include "render/DemoSystem.h"
 #include "render/TextureManager.h"
 
 namespace rendertest {

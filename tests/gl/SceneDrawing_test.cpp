@@ -66,9 +66,8 @@ struct Moment {
 };
 
 const Moment kMoments[] = {
-    {"credits", 10000},   {"concentric", 27500}, {"trollheim", 47700}, {"wovenmesh", 69300},
-    {"sextuplet", 98000}, {"bauhaus", 120000},   {"fivefold", 140000}, {"globe", 162000},
-    {"participation", 184000}, {"greetings", 200300},
+    {"credits", 10000},  {"concentric", 27500}, {"trollheim", 47700}, {"wovenmesh", 69300},      {"sextuplet", 98000},
+    {"bauhaus", 120000}, {"fivefold", 140000},  {"globe", 162000},    {"participation", 184000}, {"greetings", 200300},
 };
 
 TEST_F(SceneDrawing, EachSceneDrawsItsContentAtABusyMoment)

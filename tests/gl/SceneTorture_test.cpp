@@ -56,8 +56,8 @@ public:
     {
         std::lock_guard<std::mutex> lock(mutex);
         label = what;
-        deadline = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(seconds));
         armed = true;
         wake.notify_all();
     }
@@ -150,11 +150,8 @@ struct Variant {
 };
 
 const Variant kVariants[] = {
-    {"zero", false, 0.0f},
-    {"negative", false, -7.5f},
-    {"1e9", false, 1.0e9f},
-    {"1e-4", false, 1.0e-4f},
-    {"no namespace", true, 0.0f},
+    {"zero", false, 0.0f},    {"negative", false, -7.5f},   {"1e9", false, 1.0e9f},
+    {"1e-4", false, 1.0e-4f}, {"no namespace", true, 0.0f},
 };
 
 class SceneTorture : public scenetest::SceneFixture {
@@ -224,8 +221,7 @@ TEST_F(SceneTorture, AbsurdParametersNeitherHangNorExhaustMemory)
             watchdog.arm(what, kWatchdogSeconds);
             torture(*scene, entry);
             watchdog.disarm();
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             const long grown = residentBytes() - before;
 
             EXPECT_LT(grown, kMaxGrowthBytes) << what << " grew by " << grown / (1 << 20) << " MB";

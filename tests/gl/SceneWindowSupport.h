@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/Demo.h"
-#include "render/DemoSystem.h"
 #include "platform/ConfigDialog.h"
 #include "platform/GLWindow.h"
+#include "render/DemoSystem.h"
 #include "render/FontManager.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"

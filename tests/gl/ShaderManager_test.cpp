@@ -13,17 +13,18 @@ using rendertest::TempDir;
 
 namespace {
 
-const char* const kVertex =
-    "#version 110\n"
-    "attribute float weight;\n"
-    "void main() { gl_FrontColor = gl_Color * weight; gl_Position = ftransform(); }\n";
+const char* const kVertex = "#version 110\n"
+                            "attribute float weight;\n"
+                            "void main() { gl_FrontColor = gl_Color * weight; gl_Position = ftransform(); }\n";
 
 // Each fragment shader uses one uniform named after its file, so the uniform
 // a program knows tells which fragment file it was built from.
 std::string fragmentUsing(const std::string& uniform)
 {
-    return "#version 110\nuniform float " + uniform + ";\nuniform float unused_here;\n"
-           "void main() { gl_FragColor = vec4(" + uniform + "); }\n";
+    return "#version 110\nuniform float " + uniform +
+           ";\nuniform float unused_here;\n"
+           "void main() { gl_FragColor = vec4(" +
+           uniform + "); }\n";
 }
 
 ShaderManager& freshManager()

@@ -52,12 +52,9 @@ TEST(TextureManagerGL, UploadPathsFollowSizeAndFlags)
 {
     VELLA_REQUIRE_WINDOW();
     const UploadCase cases[] = {
-        {"square256", 256, 256, true, false, false},
-        {"nearest256", 256, 256, false, false, false},
-        {"mipflag256", 256, 256, true, true, true},
-        {"odd300x200", 300, 200, true, false, true},
-        {"rect512x256", 512, 256, true, false, true},
-        {"big2048", 2048, 2048, true, false, true},
+        {"square256", 256, 256, true, false, false},  {"nearest256", 256, 256, false, false, false},
+        {"mipflag256", 256, 256, true, true, true},   {"odd300x200", 300, 200, true, false, true},
+        {"rect512x256", 512, 256, true, false, true}, {"big2048", 2048, 2048, true, false, true},
     };
     TextureManager textures;
     for (const UploadCase& c : cases) {
@@ -113,8 +110,8 @@ TEST(TextureManagerGL, UploadPathsFollowSizeAndFlags)
     // Seven uploads at four bytes per pixel, mipmaps and the skipped picture not counted.
     const long long bytes = 3LL * 256 * 256 * 4 + 300 * 200 * 4 + 512 * 256 * 4 + 2048LL * 2048 * 4 + 32 * 32 * 4;
     EXPECT_TRUE(log.contains("     uploading textures to OpenGL\n"));
-    EXPECT_TRUE(log.contains("     uploaded 7 textures, total video memory usage: " + std::to_string(bytes / 1000) +
-                             "k\n"))
+    EXPECT_TRUE(
+        log.contains("     uploaded 7 textures, total video memory usage: " + std::to_string(bytes / 1000) + "k\n"))
         << log.text();
 
     // The single-level path hands the bytes over unchanged, top row first.

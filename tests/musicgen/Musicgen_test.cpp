@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,9 +23,13 @@ using namespace musicgen;
 std::string oneBarTrack(const std::string& tempo, const std::string& seed)
 {
     return "title test\n"
-           "tempo " + tempo + "\n"
+           "tempo " +
+           tempo +
+           "\n"
            "key A minor\n"
-           "seed " + seed + "\n"
+           "seed " +
+           seed +
+           "\n"
            "tail 0\n"
            "voice kick kick gain=1 decay=0.2\n"
            "voice hat hat gain=0.4 decay=0.04\n"
@@ -50,7 +54,7 @@ Track parseClean(const std::string& text)
 
 struct BarCase {
     const char* tempo;
-    int64_t frames; // 4 beats of 60 / tempo seconds at 44.1 kHz
+    int64_t frames;  // 4 beats of 60 / tempo seconds at 44.1 kHz
 };
 
 TEST(Musicgen, RenderedBarHasExactLengthAndHeadroom)
@@ -96,21 +100,20 @@ TEST(Musicgen, StepsSoundAtTheirPitchInKeyAndChord)
         double hertz;
     };
     const PitchCase cases[] = {
-        {"A minor", "1", "s0", 4, 440.0},     // tonic
-        {"A minor", "1", "s2", 4, 523.25},    // minor third: C5
-        {"A dorian", "1", "s5", 4, 739.99},   // dorian sixth: F#5
-        {"A minor", "6", "0", 4, 349.23},     // root of VI sits below the tonic: F4
-        {"A minor", "6", "1", 4, 440.0},      // third of F major: A4
-        {"A minor", "4", "2", 4, 880.0},      // iv sits above the tonic (D5); its fifth is A5
-        {"F major", "5", "0", 3, 130.81},     // root of V below the tonic: C3
-        {"F major", "1", "3", 3, 349.23},     // chord tone 3: root an octave up
-        {"F major", "1", "s-1", 3, 164.81},   // leading tone below the tonic: E3
+        {"A minor", "1", "s0", 4, 440.0},    // tonic
+        {"A minor", "1", "s2", 4, 523.25},   // minor third: C5
+        {"A dorian", "1", "s5", 4, 739.99},  // dorian sixth: F#5
+        {"A minor", "6", "0", 4, 349.23},    // root of VI sits below the tonic: F4
+        {"A minor", "6", "1", 4, 440.0},     // third of F major: A4
+        {"A minor", "4", "2", 4, 880.0},     // iv sits above the tonic (D5); its fifth is A5
+        {"F major", "5", "0", 3, 130.81},    // root of V below the tonic: C3
+        {"F major", "1", "3", 3, 349.23},    // chord tone 3: root an octave up
+        {"F major", "1", "s-1", 3, 164.81},  // leading tone below the tonic: E3
     };
     for (const PitchCase& c : cases) {
         const std::string text = std::string("tempo 60\ntail 0\nkey ") + c.key +
-                                 "\nvoice sine bell tone=0 decay=10 release=0.01 octave=" +
-                                 std::to_string(c.octave) + "\npattern p sine : " + c.step +
-                                 "\nsection a 1\nchords " + c.chord + "\nplay p\n";
+                                 "\nvoice sine bell tone=0 decay=10 release=0.01 octave=" + std::to_string(c.octave) +
+                                 "\npattern p sine : " + c.step + "\nsection a 1\nchords " + c.chord + "\nplay p\n";
         const Rendering rendering = renderTrack(parseClean(text));
         // Count rising zero crossings of the left channel over one second from 0.5 s on.
         int crossings = 0;
@@ -247,4 +250,4 @@ TEST(Musicgen, OggFileDecodesToTheRenderedLengthAndIsReproducible)
     std::filesystem::remove_all(dir);
 }
 
-} // namespace
+}  // namespace

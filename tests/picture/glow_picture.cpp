@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "ProductionStartup.h"
+#include "base/Log.h"
 #include "core/BackBufferSource.h"
 #include "core/Demo.h"
 #include "core/FrameCapture.h"
-#include "base/Log.h"
 #include "platform/GLWindow.h"
 #include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"

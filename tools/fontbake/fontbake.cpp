@@ -38,13 +38,15 @@ struct BakedGlyph {
 
 // --- PNG writing: signature, IHDR, one IDAT, IEND; filter 0 on every row. ---
 
-void putBigEndian(std::string& out, uint32_t value) {
+void putBigEndian(std::string& out, uint32_t value)
+{
     for (int shift = 24; shift >= 0; shift -= 8) {
         out.push_back(static_cast<char>((value >> shift) & 0xffu));
     }
 }
 
-void putChunk(std::string& out, const char* type, const std::string& data) {
+void putChunk(std::string& out, const char* type, const std::string& data)
+{
     putBigEndian(out, static_cast<uint32_t>(data.size()));
     std::string body(type, 4);
     body += data;
@@ -53,7 +55,8 @@ void putChunk(std::string& out, const char* type, const std::string& data) {
     putBigEndian(out, static_cast<uint32_t>(crc));
 }
 
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
+{
     std::string raw;
     raw.reserve(static_cast<size_t>(height) * (width * 4 + 1));
     for (int row = 0; row < height; ++row) {
@@ -82,13 +85,15 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     return static_cast<bool>(file);
 }
 
-int roundedPixels(FT_Pos value) {
+int roundedPixels(FT_Pos value)
+{
     return static_cast<int>((value + 32) >> 6);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 8) {
         std::cerr << "usage: " << argv[0]
                   << " font.ttf pixel-size page-width page-height out.fnt out.png page-file-name\n";
@@ -118,8 +123,10 @@ int main(int argc, char** argv) {
     const int lineHeight = roundedPixels(face->size->metrics.height);
 
     std::vector<int> codes;
-    for (int code = 32; code <= 126; ++code) codes.push_back(code);
-    for (int code = 160; code <= 255; ++code) codes.push_back(code);
+    for (int code = 32; code <= 126; ++code)
+        codes.push_back(code);
+    for (int code = 160; code <= 255; ++code)
+        codes.push_back(code);
 
     // Render and pack in rows, left to right, in code order.
     std::vector<BakedGlyph> glyphs;
@@ -187,8 +194,8 @@ int main(int argc, char** argv) {
                 }
                 const int amount = roundedPixels(delta.x);
                 if (amount != 0) {
-                    kernings.push_back("kerning first=" + std::to_string(first.id) + " second=" +
-                                       std::to_string(second.id) + " amount=" + std::to_string(amount));
+                    kernings.push_back("kerning first=" + std::to_string(first.id) +
+                                       " second=" + std::to_string(second.id) + " amount=" + std::to_string(amount));
                 }
             }
         }
@@ -198,8 +205,8 @@ int main(int argc, char** argv) {
     fnt << "info face=\"" << face->family_name << " " << face->style_name << "\" size=" << pixelSize
         << " bold=0 italic=0 charset=\"ISO-8859-1\" unicode=0 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing="
         << kSpacing << "," << kSpacing << "\n";
-    fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << pageWidth
-        << " scaleH=" << pageHeight << " pages=1 packed=0\n";
+    fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << pageWidth << " scaleH=" << pageHeight
+        << " pages=1 packed=0\n";
     fnt << "page id=0 file=\"" << pageName << "\"\n";
     fnt << "chars count=" << glyphs.size() << "\n";
     for (const BakedGlyph& glyph : glyphs) {

@@ -81,10 +81,10 @@ bool setOggSerial(const std::string& path, uint32_t serial)
     return static_cast<bool>(out);
 }
 
-} // namespace
+}  // namespace
 
-bool writeAudioFile(const std::string& path, const std::vector<float>& samples, int sampleRate,
-                    double quality, std::string& error)
+bool writeAudioFile(const std::string& path, const std::vector<float>& samples, int sampleRate, double quality,
+                    std::string& error)
 {
     const bool wav = path.size() >= 4 && path.compare(path.size() - 4, 4, ".wav") == 0;
     SF_INFO info = {};
@@ -136,4 +136,4 @@ bool writeAudioFile(const std::string& path, const std::vector<float>& samples, 
     return true;
 }
 
-} // namespace musicgen
+}  // namespace musicgen

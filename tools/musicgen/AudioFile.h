@@ -10,7 +10,7 @@ namespace musicgen {
 // Writes interleaved stereo float samples. A path ending in ".wav" gives 16-bit
 // WAV, anything else OGG Vorbis at the given quality (0 .. 1). On failure returns
 // false and sets `error`; an existing file at `path` is then left untouched.
-bool writeAudioFile(const std::string& path, const std::vector<float>& samples, int sampleRate,
-                    double quality, std::string& error);
+bool writeAudioFile(const std::string& path, const std::vector<float>& samples, int sampleRate, double quality,
+                    std::string& error);
 
-} // namespace musicgen
+}  // namespace musicgen

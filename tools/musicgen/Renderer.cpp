@@ -200,7 +200,7 @@ float softClip(float x)
     return x < 0.0f ? -shaped : shaped;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SectionTiming> sectionTimings(const Track& track)
 {
@@ -254,7 +254,8 @@ Rendering renderTrack(const Track& track, const RenderOptions& options)
         for (const Note& note : list) {
             for (int64_t i = 0; i < duckFrames && note.start + i < static_cast<int64_t>(frames); ++i) {
                 const float x = 1.0f - static_cast<float>(i) / static_cast<float>(duckFrames);
-                const float amount = x * x * std::min(1.0f, static_cast<float>(i) / duckAttack) * std::min(1.0f, note.velocity / 0.8f);
+                const float amount =
+                    x * x * std::min(1.0f, static_cast<float>(i) / duckAttack) * std::min(1.0f, note.velocity / 0.8f);
                 float& slot = duck[static_cast<size_t>(note.start + i)];
                 slot = std::max(slot, amount);
             }
@@ -419,4 +420,4 @@ std::string sectionMapText(const Track& track, const std::vector<SectionTiming>&
     return out.str();
 }
 
-} // namespace musicgen
+}  // namespace musicgen

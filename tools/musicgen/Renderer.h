@@ -13,7 +13,7 @@ namespace musicgen {
 
 struct SectionTiming {
     std::string name;
-    int firstBar = 0;       // 0-based bar of the whole track
+    int firstBar = 0;  // 0-based bar of the whole track
     int bars = 0;
     double startMs = 0.0;
     double lengthMs = 0.0;
@@ -21,12 +21,12 @@ struct SectionTiming {
 
 struct Rendering {
     int sampleRate = 44100;
-    std::vector<float> samples; // interleaved stereo
+    std::vector<float> samples;  // interleaved stereo
     double beatMs = 0.0;
     double barMs = 0.0;
-    double musicMs = 0.0;       // end of the last bar
+    double musicMs = 0.0;  // end of the last bar
     std::vector<SectionTiming> sections;
-    float peak = 0.0f;          // largest absolute sample after mastering
+    float peak = 0.0f;  // largest absolute sample after mastering
 
     int64_t frames() const { return static_cast<int64_t>(samples.size() / 2); }
 };
@@ -36,8 +36,8 @@ std::vector<SectionTiming> sectionTimings(const Track& track);
 
 struct RenderOptions {
     int sampleRate = 44100;
-    bool master = true;   // false: no soft knee and no peak normalisation (for balancing voices)
-    std::string solo;     // when set, only this voice plays
+    bool master = true;  // false: no soft knee and no peak normalisation (for balancing voices)
+    std::string solo;    // when set, only this voice plays
 };
 
 // Renders the whole track: the bars of all sections plus the track's tail.
@@ -50,4 +50,4 @@ std::vector<double> noteTimesMs(const Track& track, const std::string& voice);
 // one "hits" line per crash voice with the times of its hits.
 std::string sectionMapText(const Track& track, const std::vector<SectionTiming>& sections);
 
-} // namespace musicgen
+}  // namespace musicgen

@@ -130,7 +130,7 @@ float drumLength(const Voice& voice)
     return voice.decay * 7.0f + 0.05f;
 }
 
-} // namespace
+}  // namespace
 
 Random::Random(uint64_t seed) : state_(mixSeed(seed, 0x9E3779B97F4A7C15ull) | 1u) {}
 
@@ -162,8 +162,7 @@ uint64_t mixSeed(uint64_t a, uint64_t b)
 
 bool isDrum(const std::string& type)
 {
-    return type == "kick" || type == "snare" || type == "clap" || type == "hat" || type == "openhat" ||
-           type == "crash";
+    return type == "kick" || type == "snare" || type == "clap" || type == "hat" || type == "openhat" || type == "crash";
 }
 
 int64_t noteFrames(const Voice& voice, const Note& note, float sampleRate)
@@ -179,8 +178,8 @@ int64_t noteFrames(const Voice& voice, const Note& note, float sampleRate)
     return static_cast<int64_t>(std::ceil(seconds * sampleRate));
 }
 
-void renderNote(const Voice& voice, const Note& note, float sampleRate,
-                std::vector<float>& left, std::vector<float>& right)
+void renderNote(const Voice& voice, const Note& note, float sampleRate, std::vector<float>& left,
+                std::vector<float>& right)
 {
     const int64_t size = static_cast<int64_t>(std::min(left.size(), right.size()));
     if (note.start >= size || note.start < 0) {
@@ -382,7 +381,7 @@ void renderNote(const Voice& voice, const Note& note, float sampleRate,
             const float w = 0.5f * voice.width;
             outL[i] += filterL.tick(0.5f * (sa + sb) + sq + w * (sa - sb) * 0.5f) * amp * v;
             outR[i] += filterR.tick(0.5f * (sa + sb) + sq - w * (sa - sb) * 0.5f) * amp * v;
-        } else { // pluck
+        } else {  // pluck
             const float x = 0.6f * a.saw(dtUp) + 0.4f * b.square(dtDown);
             const float y = filterL.tick(x) * amp * v;
             outL[i] += y;
@@ -452,10 +451,8 @@ void Reverb::process(float input, float& outLeft, float& outRight)
 
 PingPongDelay::PingPongDelay(int delayFrames, float feedback, float damping)
     : left_(static_cast<size_t>(std::max(delayFrames, 1)), 0.0f),
-      right_(static_cast<size_t>(std::max(delayFrames, 1)), 0.0f),
-      feedback_(feedback), damping_(damping)
-{
-}
+      right_(static_cast<size_t>(std::max(delayFrames, 1)), 0.0f), feedback_(feedback), damping_(damping)
+{}
 
 void PingPongDelay::process(float input, float& outLeft, float& outRight)
 {
@@ -472,4 +469,4 @@ void PingPongDelay::process(float input, float& outLeft, float& outRight)
     outRight = readRight;
 }
 
-} // namespace musicgen
+}  // namespace musicgen

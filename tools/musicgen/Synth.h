@@ -26,20 +26,20 @@ private:
 uint64_t mixSeed(uint64_t a, uint64_t b);
 
 struct Note {
-    int64_t start = 0;        // first frame
-    int64_t gate = 0;         // frames the note is held
-    float frequency = 440.0f; // Hz (ignored by most drums)
-    float velocity = 0.8f;    // 0 .. 1
-    float cutoffScale = 1.0f; // multiplies the voice's cutoff (section sweeps)
-    uint64_t seed = 1;        // noise and phase seed of this note
+    int64_t start = 0;         // first frame
+    int64_t gate = 0;          // frames the note is held
+    float frequency = 440.0f;  // Hz (ignored by most drums)
+    float velocity = 0.8f;     // 0 .. 1
+    float cutoffScale = 1.0f;  // multiplies the voice's cutoff (section sweeps)
+    uint64_t seed = 1;         // noise and phase seed of this note
 };
 
 // Frames the note sounds in total, its release or decay included.
 int64_t noteFrames(const Voice& voice, const Note& note, float sampleRate);
 
 // Adds the note into left/right from note.start on; frames beyond the buffers are dropped.
-void renderNote(const Voice& voice, const Note& note, float sampleRate,
-                std::vector<float>& left, std::vector<float>& right);
+void renderNote(const Voice& voice, const Note& note, float sampleRate, std::vector<float>& left,
+                std::vector<float>& right);
 
 bool isDrum(const std::string& type);
 
@@ -50,8 +50,15 @@ public:
     void process(float input, float& outLeft, float& outRight);
 
 private:
-    struct Comb { std::vector<float> buffer; size_t index = 0; float store = 0.0f; };
-    struct Allpass { std::vector<float> buffer; size_t index = 0; };
+    struct Comb {
+        std::vector<float> buffer;
+        size_t index = 0;
+        float store = 0.0f;
+    };
+    struct Allpass {
+        std::vector<float> buffer;
+        size_t index = 0;
+    };
     float combStep(Comb& comb, float input);
     float allpassStep(Allpass& allpass, float input);
     std::vector<Comb> combs_[2];
@@ -76,4 +83,4 @@ private:
     float lowRight_ = 0.0f;
 };
 
-} // namespace musicgen
+}  // namespace musicgen

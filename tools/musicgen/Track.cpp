@@ -60,7 +60,7 @@ float clampf(float value, float low, float high)
 // Pitch class of a note name such as "A", "f#" or "Bb"; -1 when it is not one.
 int pitchClass(const std::string& name)
 {
-    static const int natural[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+    static const int natural[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     if (name.empty() || name.size() > 2) {
         return -1;
     }
@@ -98,13 +98,28 @@ bool parseToken(const std::string& token, std::vector<Step>& steps)
         for (char c : token) {
             Step step;
             switch (c) {
-            case 'x': step.kind = Step::Hit; step.velocity = 0.8f; break;
-            case 'X': step.kind = Step::Hit; step.velocity = 1.0f; break;
-            case 'g': step.kind = Step::Hit; step.velocity = 0.45f; break;
-            case '-': step.kind = Step::Hold; break;
-            case '*': step.kind = Step::Chord; break;
-            case '|': continue;
-            default: break;
+            case 'x':
+                step.kind = Step::Hit;
+                step.velocity = 0.8f;
+                break;
+            case 'X':
+                step.kind = Step::Hit;
+                step.velocity = 1.0f;
+                break;
+            case 'g':
+                step.kind = Step::Hit;
+                step.velocity = 0.45f;
+                break;
+            case '-':
+                step.kind = Step::Hold;
+                break;
+            case '*':
+                step.kind = Step::Chord;
+                break;
+            case '|':
+                continue;
+            default:
+                break;
             }
             steps.push_back(step);
         }
@@ -156,15 +171,20 @@ bool setVoiceOption(Voice& voice, const std::string& option, std::string& error)
         voice.octave = octave;
         return true;
     }
-    struct Knob { const char* name; float Voice::*field; float low; float high; };
+    struct Knob {
+        const char* name;
+        float Voice::*field;
+        float low;
+        float high;
+    };
     static const Knob knobs[] = {
-        {"gain", &Voice::gain, 0.0f, 4.0f},         {"pan", &Voice::pan, -1.0f, 1.0f},
+        {"gain", &Voice::gain, 0.0f, 4.0f},          {"pan", &Voice::pan, -1.0f, 1.0f},
         {"cutoff", &Voice::cutoff, 20.0f, 18000.0f}, {"resonance", &Voice::resonance, 0.0f, 0.95f},
-        {"env", &Voice::envAmount, 0.0f, 16.0f},    {"attack", &Voice::attack, 0.0005f, 10.0f},
-        {"decay", &Voice::decay, 0.001f, 10.0f},    {"sustain", &Voice::sustain, 0.0f, 1.0f},
+        {"env", &Voice::envAmount, 0.0f, 16.0f},     {"attack", &Voice::attack, 0.0005f, 10.0f},
+        {"decay", &Voice::decay, 0.001f, 10.0f},     {"sustain", &Voice::sustain, 0.0f, 1.0f},
         {"release", &Voice::release, 0.001f, 10.0f}, {"detune", &Voice::detune, 0.0f, 100.0f},
-        {"width", &Voice::width, 0.0f, 1.0f},       {"reverb", &Voice::reverb, 0.0f, 2.0f},
-        {"delay", &Voice::delay, 0.0f, 2.0f},       {"duck", &Voice::duck, 0.0f, 1.0f},
+        {"width", &Voice::width, 0.0f, 1.0f},        {"reverb", &Voice::reverb, 0.0f, 2.0f},
+        {"delay", &Voice::delay, 0.0f, 2.0f},        {"duck", &Voice::duck, 0.0f, 1.0f},
         {"tone", &Voice::tone, 0.0f, 16.0f},
     };
     for (const Knob& knob : knobs) {
@@ -184,8 +204,8 @@ bool setVoiceOption(Voice& voice, const std::string& option, std::string& error)
 
 bool knownVoiceType(const std::string& type)
 {
-    static const char* types[] = {"kick", "snare", "clap", "hat", "openhat", "crash", "riser",
-                                  "bass", "pad", "lead", "pluck", "keys", "bell"};
+    static const char* types[] = {"kick", "snare", "clap", "hat",   "openhat", "crash", "riser",
+                                  "bass", "pad",   "lead", "pluck", "keys",    "bell"};
     for (const char* known : types) {
         if (type == known) {
             return true;
@@ -194,14 +214,14 @@ bool knownVoiceType(const std::string& type)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<int>& scaleSteps(const std::string& name)
 {
     static const std::map<std::string, std::vector<int>> scales = {
-        {"major", {0, 2, 4, 5, 7, 9, 11}},      {"minor", {0, 2, 3, 5, 7, 8, 10}},
-        {"dorian", {0, 2, 3, 5, 7, 9, 10}},     {"phrygian", {0, 1, 3, 5, 7, 8, 10}},
-        {"lydian", {0, 2, 4, 6, 7, 9, 11}},     {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
+        {"major", {0, 2, 4, 5, 7, 9, 11}},         {"minor", {0, 2, 3, 5, 7, 8, 10}},
+        {"dorian", {0, 2, 3, 5, 7, 9, 10}},        {"phrygian", {0, 1, 3, 5, 7, 8, 10}},
+        {"lydian", {0, 2, 4, 6, 7, 9, 11}},        {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
         {"harmonicminor", {0, 2, 3, 5, 7, 8, 11}},
     };
     const auto found = scales.find(name);
@@ -214,7 +234,7 @@ Track parseTrack(const std::string& text, std::vector<std::string>& errors)
     std::istringstream in(text);
     std::string line;
     int lineNumber = 0;
-    Pattern* openPattern = nullptr;     // the pattern that ':' lines continue
+    Pattern* openPattern = nullptr;  // the pattern that ':' lines continue
     int openPatternLine = 0;
     auto fail = [&errors](int number, const std::string& message) {
         errors.push_back("line " + std::to_string(number) + ": " + message);
@@ -228,8 +248,7 @@ Track parseTrack(const std::string& text, std::vector<std::string>& errors)
         const size_t count = openPattern->steps.size();
         if (count == 0 || count % static_cast<size_t>(openPattern->bars) != 0) {
             fail(openPatternLine, "pattern " + openPattern->name + " has " + std::to_string(count) +
-                                      " steps, not a multiple of its " +
-                                      std::to_string(openPattern->bars) + " bars");
+                                      " steps, not a multiple of its " + std::to_string(openPattern->bars) + " bars");
             track.patterns.erase(openPattern->name);
         }
         openPattern = nullptr;
@@ -339,8 +358,8 @@ Track parseTrack(const std::string& text, std::vector<std::string>& errors)
             pattern.voice = head[2];
             bool ok = true;
             for (size_t i = 3; i < head.size(); ++i) {
-                if (head[i].rfind("bars=", 0) == 0 && parseInt(head[i].substr(5), pattern.bars) &&
-                    pattern.bars >= 1 && pattern.bars <= 64) {
+                if (head[i].rfind("bars=", 0) == 0 && parseInt(head[i].substr(5), pattern.bars) && pattern.bars >= 1 &&
+                    pattern.bars <= 64) {
                     continue;
                 }
                 fail(lineNumber, "bad pattern option '" + head[i] + "'");
@@ -408,8 +427,8 @@ Track parseTrack(const std::string& text, std::vector<std::string>& errors)
             section->plays.push_back(play);
         } else if (keyword == "sweep") {
             Sweep sweep;
-            if (w.size() != 4 || !parseFloat(w[2], sweep.from) || !parseFloat(w[3], sweep.to) ||
-                sweep.from <= 0.0f || sweep.to <= 0.0f || sweep.from > 16.0f || sweep.to > 16.0f) {
+            if (w.size() != 4 || !parseFloat(w[2], sweep.from) || !parseFloat(w[3], sweep.to) || sweep.from <= 0.0f ||
+                sweep.to <= 0.0f || sweep.from > 16.0f || sweep.to > 16.0f) {
                 fail(lineNumber, "sweep needs: sweep VOICE FROM TO (factors above 0, at most 16)");
                 continue;
             }
@@ -467,4 +486,4 @@ Track parseTrack(const std::string& text, std::vector<std::string>& errors)
     return track;
 }
 
-} // namespace musicgen
+}  // namespace musicgen

@@ -97,11 +97,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << map;
     std::printf("# wrote %s: %.1f s of audio, peak %.3f, rendered in %.1f s\n", output.c_str(),
-                static_cast<double>(rendering.frames()) / rendering.sampleRate,
-                static_cast<double>(rendering.peak), seconds);
+                static_cast<double>(rendering.frames()) / rendering.sampleRate, static_cast<double>(rendering.peak),
+                seconds);
     return 0;
 }

@@ -51,8 +51,8 @@ std::vector<float> readRecording(const std::string& path)
     const size_t frames = bytes.size() / 4;
     left.resize(frames);
     for (size_t i = 0; i < frames; ++i) {
-        const int16_t value = static_cast<int16_t>(static_cast<uint8_t>(bytes[i * 4]) |
-                                                   (static_cast<uint8_t>(bytes[i * 4 + 1]) << 8));
+        const int16_t value =
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[i * 4]) | (static_cast<uint8_t>(bytes[i * 4 + 1]) << 8));
         left[i] = value / 32768.0f;
     }
     return left;
@@ -93,8 +93,10 @@ int lagCommand(const std::string& songPath, const std::string& recordingPath)
     }
     std::vector<kiss_fft_cpx> a(size, {0, 0});
     std::vector<kiss_fft_cpx> b(size, {0, 0});
-    for (size_t i = 0; i < recording.size(); ++i) a[i].r = recording[i];
-    for (size_t i = 0; i < song.size(); ++i) b[i].r = song[i];
+    for (size_t i = 0; i < recording.size(); ++i)
+        a[i].r = recording[i];
+    for (size_t i = 0; i < song.size(); ++i)
+        b[i].r = song[i];
     kiss_fft_cfg forward = kiss_fft_alloc(static_cast<int>(size), 0, nullptr, nullptr);
     kiss_fft_cfg inverse = kiss_fft_alloc(static_cast<int>(size), 1, nullptr, nullptr);
     std::vector<kiss_fft_cpx> fa(size);
@@ -140,12 +142,14 @@ std::vector<double> clickTimes(const std::vector<float>& audio, double gapMs)
     float previous = 0.0f;
     for (size_t start = 0; start + window <= audio.size(); start += window) {
         float peak = 0.0f;
-        for (size_t i = start; i < start + window; ++i) peak = std::max(peak, std::fabs(audio[i]));
+        for (size_t i = start; i < start + window; ++i)
+            peak = std::max(peak, std::fabs(audio[i]));
         const double ms = start * 1000.0 / Rate;
         if (peak > 0.2f && peak > previous * 4.0f && ms - last > gapMs) {
             // The first sample of the window over half the window's peak.
             size_t onset = start;
-            while (onset < start + window && std::fabs(audio[onset]) < peak * 0.5f) ++onset;
+            while (onset < start + window && std::fabs(audio[onset]) < peak * 0.5f)
+                ++onset;
             times.push_back(onset * 1000.0 / Rate);
             last = ms;
         }
@@ -162,13 +166,16 @@ std::vector<double> flashTimes(const std::string& text)
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         const std::string line = text.substr(at, end - at);
         at = end + 1;
         double seconds = 0.0;
         double luma = 0.0;
-        if (std::sscanf(line.c_str(), "%lf,%lf", &seconds, &luma) != 2) continue;
-        if (luma > 125.0 && previous <= 125.0) times.push_back(seconds * 1000.0);
+        if (std::sscanf(line.c_str(), "%lf,%lf", &seconds, &luma) != 2)
+            continue;
+        if (luma > 125.0 && previous <= 125.0)
+            times.push_back(seconds * 1000.0);
         previous = luma;
     }
     return times;
@@ -192,13 +199,15 @@ int eventsCommand(const std::string& recordingPath, const std::string& brightnes
         return 2;
     }
     std::vector<double> clicks = clickTimes(audio, 100.0);
-    for (double& click : clicks) click += audioStartSeconds * 1000.0;
+    for (double& click : clicks)
+        click += audioStartSeconds * 1000.0;
     const std::vector<double> flashes = flashTimes(brightness);
     std::vector<double> offsets;
     for (double flash : flashes) {
         double nearest = 1e9;
         for (double click : clicks) {
-            if (std::fabs(flash - click) < std::fabs(nearest)) nearest = flash - click;
+            if (std::fabs(flash - click) < std::fabs(nearest))
+                nearest = flash - click;
         }
         if (std::fabs(nearest) < 500.0) {
             offsets.push_back(nearest);
@@ -225,8 +234,7 @@ int main(int argc, char** argv)
     if (command == "events" && argc == 5) {
         return eventsCommand(argv[2], argv[3], std::atof(argv[4]));
     }
-    std::fprintf(stderr,
-                 "usage: syncprobe lag SONG RECORDING\n"
-                 "       syncprobe events RECORDING BRIGHTNESS AUDIO_START_S\n");
+    std::fprintf(stderr, "usage: syncprobe lag SONG RECORDING\n"
+                         "       syncprobe events RECORDING BRIGHTNESS AUDIO_START_S\n");
     return 2;
 }
