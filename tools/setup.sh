@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake pkg-config git
-    libsdl2-dev libx11-dev libglew-dev libgl-dev libglu1-mesa-dev libpng-dev libjpeg62-turbo-dev
+    libsdl2-dev libx11-dev libglew-dev clang-format libgl-dev libglu1-mesa-dev libpng-dev libjpeg62-turbo-dev
     libsndfile1-dev libkissfft-dev libfreetype-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick ffmpeg vorbis-tools sox libx11-dev

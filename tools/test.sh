@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine, checks that no include points
-# up the folder layers, builds vella and its tests and runs the whole suite
+# up the folder layers and that clang-format leaves the code as it is, builds
+# vella and its tests and runs the whole suite
 # under a virtual X server of its own. Then builds everything again with
 # AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/, or
 # $VELLA_SANITIZE_BUILD_DIR) and runs under them the unit tests, the OpenGL
@@ -14,6 +15,8 @@ ROOT="$PWD"
 bash tools/setup.sh
 # An include that points up the folder layers fails before anything is built.
 python3 tools/check_layers.py
+# So does code that clang-format would change.
+bash tools/check_format.sh
 bash tools/build.sh
 xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --test-dir build --output-on-failure --no-tests=error --timeout 600
