@@ -124,7 +124,7 @@ void Song::play()
 
 // A sound server takes a while to ask for its first buffer; a clock started
 // meanwhile would run ahead of a position still at 0. The wait is bounded,
-// so a stuck output costs a second, not the show.
+// so a stuck output costs seconds, not the show.
 void Song::waitUntilHeard()
 {
     const double deadline = Sound::now() + MaxStartWaitSeconds;

@@ -98,7 +98,9 @@ public:
 private:
     int64_t currentFrame();  // caller holds the device lock
     void waitUntilHeard();
-    static constexpr double MaxStartWaitSeconds = 1.0;
+    // A fresh sound server sink may play its first block of up to two
+    // seconds before it asks for more; the limit leaves room for that.
+    static constexpr double MaxStartWaitSeconds = 3.0;
     void startPositionAt(int64_t frame);
 
     SongDecoder decoder_;
