@@ -160,10 +160,14 @@ TEST(Image, BrokenOrOversizedFilesGiveOneLineEach)
     std::string jpeg;
     std::string huge;
     std::string budget;
+    std::string progressive;
     ASSERT_TRUE(readFileBytes(kDir + "alpha.png", png));
     ASSERT_TRUE(readFileBytes(kDir + "photo.jpg", jpeg));
     ASSERT_TRUE(readFileBytes(kDir + "formats/huge.png", huge));
     ASSERT_TRUE(readFileBytes(kDir + "formats/budget.png", budget));
+    // 127 bytes claiming a progressive 2304 x 9232 picture (a fuzzing find:
+    // it used to take half a gigabyte and seconds before being refused).
+    ASSERT_TRUE(readFileBytes(kDir + "formats/truncated-progressive-huge.jpg", progressive));
     const std::pair<const char*, std::string> cases[] = {
         {"gif.png", "GIF89a\x01\x00\x01\x00\x80\x00\x00"},
         {"bmp.png", std::string("BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14)},
@@ -172,6 +176,7 @@ TEST(Image, BrokenOrOversizedFilesGiveOneLineEach)
         {"no-end.png", png.substr(0, png.size() - 12)},
         {"truncated.jpg", jpeg.substr(0, jpeg.size() / 2)},
         {"header-only.jpg", jpeg.substr(0, 20)},
+        {"truncated-progressive-huge.jpg", progressive},
         {"huge.png", huge},
         {"budget.png", budget},
     };

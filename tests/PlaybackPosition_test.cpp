@@ -124,3 +124,40 @@ TEST(PlaybackPosition, CallbackJitterWithinTheAllowanceDoesNotStallThePosition)
 }
 
 }  // namespace
+
+namespace {
+
+// A real output plays what it holds queued before a callback's frames: the
+// position runs that latency behind the callbacks, without a jump when a
+// callback comes.
+TEST(PlaybackPosition, OutputLatencyDelaysWhatTheListenerHears)
+{
+    PlaybackPosition position(Rate);
+    position.setOutputLatencyFrames(50);
+    position.reset(0, 1.0);
+    position.onCallback(0, 100, 100, true, 1.0);
+    struct Case {
+        double time;
+        bool audible;
+        int64_t frames;
+    };
+    const Case cases[] = {{1.0, false, 0}, {1.049, false, 0}, {1.05, true, 0}, {1.08, true, 30}, {1.1, true, 50}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.audible, position.isAudibleAt(c.time)) << c.time;
+        EXPECT_EQ(c.frames, position.framesAt(c.time)) << c.time;
+    }
+    // The next callback snaps the base without the jitter allowance: the
+    // listener still hears the end of the first buffer until 1.15 s.
+    position.onCallback(100, 100, 100, true, 1.1);
+    EXPECT_EQ(70, position.framesAt(1.12));
+    EXPECT_EQ(100, position.framesAt(1.15));
+    EXPECT_EQ(120, position.framesAt(1.17));
+
+    // After a seek nothing before the new start is reported.
+    position.reset(500, 2.0);
+    position.onCallback(500, 100, 100, true, 2.0);
+    EXPECT_EQ(500, position.framesAt(2.01));
+    EXPECT_EQ(510, position.framesAt(2.06));
+}
+
+}  // namespace

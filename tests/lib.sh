@@ -158,12 +158,29 @@ holder_connected() {
     find "/proc/$1/fd" -lname 'socket:*' 2>/dev/null | grep -q .
 }
 
+start_display_holder() {
+    xdotool search --sync --name "^no window is called this $$\$" >/dev/null 2>&1 &
+    DISPLAY_HOLDER=$!
+    test_track "$DISPLAY_HOLDER"
+}
+
+# A holder that connected while the server was resetting (its last client,
+# perhaps our own check, had just left) is refused and ends: start another.
+display_held() {
+    holder_connected "$DISPLAY_HOLDER" && return 0
+    local state
+    state="$(awk '{print $3}' "/proc/$DISPLAY_HOLDER/stat" 2>/dev/null)"
+    if [ -z "$state" ] || [ "$state" = Z ]; then
+        test_untrack "$DISPLAY_HOLDER"
+        start_display_holder
+    fi
+    return 1
+}
+
 keep_display_up() {
     wait_until 5 display_answers || fail "the display $DISPLAY does not answer"
-    xdotool search --sync --name "^no window is called this $$\$" >/dev/null 2>&1 &
-    local holder=$!
-    test_track "$holder"
-    wait_until 5 holder_connected "$holder" || fail "could not hold the display open"
+    start_display_holder
+    wait_until 10 display_held || fail "could not hold the display open"
 }
 
 production_folder() {

@@ -5,6 +5,7 @@
 #include "platform/PlaybackPosition.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace democore {
 
@@ -22,17 +23,22 @@ int64_t PlaybackPosition::interpolate(double now) const
     if (!running_ || paused_) {
         return baseFrame_;
     }
-    const double elapsed = std::max(0.0, now - baseTime_);
-    // The small bias keeps exact instants from rounding down a frame.
-    const int64_t frame = baseFrame_ + static_cast<int64_t>(elapsed * sampleRate_ + 1e-6);
-    return std::min(frame, limitFrame_);
+    // Before a callback's first frame is heard (the output's latency) the
+    // listener still hears the frames before it. The small bias keeps exact
+    // instants from rounding down a frame.
+    const double elapsed = now - baseTime_;
+    const int64_t frame = baseFrame_ + static_cast<int64_t>(std::floor(elapsed * sampleRate_ + 1e-6));
+    return std::min(std::max(frame, startFrame_), limitFrame_);
 }
 
-void PlaybackPosition::onCallback(int64_t startFrame, int deviceFrames, int writtenFrames, bool running, double now)
+void PlaybackPosition::onCallback(int64_t startFrame, int deviceFrames, int writtenFrames, bool running,
+                                  double callbackTime)
 {
     if (paused_) {
         return;  // the position holds where the pause put it
     }
+    // Everything below dates the callback at when its first frame is heard.
+    const double now = callbackTime + static_cast<double>(latencyFrames_) / sampleRate_;
     int64_t target = startFrame;
     if (running && bufferFrames_ > 0) {
         target += deviceFrames - bufferFrames_;
@@ -63,6 +69,7 @@ bool PlaybackPosition::keepsRunningThrough(int64_t target, bool running, double 
 void PlaybackPosition::reset(int64_t frame, double now)
 {
     baseFrame_ = std::max<int64_t>(frame, 0);
+    startFrame_ = baseFrame_;
     limitFrame_ = baseFrame_;
     baseTime_ = now;
     running_ = false;  // until the next callback hands out frames

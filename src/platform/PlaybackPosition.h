@@ -30,6 +30,11 @@ public:
     // sets the position.
     void setJitterFrames(int frames) { jitterFrames_ = frames > 0 ? frames : 0; }
 
+    // Frames a real output plays before it reaches what a callback hands
+    // it: the listener hears a callback's first frame this much later than
+    // the callback runs. 0 (the default, and the silent output's): at once.
+    void setOutputLatencyFrames(int frames) { latencyFrames_ = frames > 0 ? frames : 0; }
+
     // A callback at time `now` consumed `deviceFrames` frames of the device
     // and handed it `writtenFrames` frames of the source from `startFrame`
     // on (fewer at the end of the source), while playing (running) or
@@ -45,6 +50,10 @@ public:
     // Whether a callback has handed out frames since the last reset.
     bool isRunning() const { return running_; }
 
+    // Whether the listener hears the source at `now`: a callback has handed
+    // out frames and the output's latency has passed since.
+    bool isAudibleAt(double now) const { return running_ && now >= baseTime_; }
+
     // The position in frames at time `now`.
     int64_t framesAt(double now);
     // The same in milliseconds.
@@ -57,7 +66,9 @@ private:
     int sampleRate_;
     int bufferFrames_ = 0;
     int jitterFrames_ = 0;
+    int latencyFrames_ = 0;
     int64_t baseFrame_ = 0;   // frame at the last callback or reset
+    int64_t startFrame_ = 0;  // where the last reset put it
     int64_t limitFrame_ = 0;  // end of what the device was given
     double baseTime_ = 0.0;   // when that was
     bool running_ = false;    // frames advance with time

@@ -113,6 +113,9 @@ void Song::play()
         // A real output holds about a buffer queued; the paced silent one
         // holds nothing.
         position_.setJitterFrames(sound->isPaced() ? 0 : sound->getBufferFrames());
+        // Measured through PulseAudio: the listener hears a callback's frames
+        // about one buffer after it runs (the buffer queued before them).
+        position_.setOutputLatencyFrames(sound->isPaced() ? 0 : sound->getBufferFrames());
         playing_ = true;
         sound->alignPacing();
     }
@@ -131,7 +134,7 @@ void Song::waitUntilHeard()
     for (;;) {
         {
             DeviceLock lock;
-            if (position_.isRunning()) {
+            if (position_.isAudibleAt(Sound::now())) {
                 return;
             }
         }

@@ -29,9 +29,16 @@ void onError(j_common_ptr info)
     longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
 }
 
-// Warnings (corrupt or missing data) are counted by libjpeg and checked at
-// the end; nothing is printed.
-void onMessage(j_common_ptr) {}
+// A warning (corrupt or missing data) fails the decode at once: a
+// truncated file claiming a huge picture would otherwise be decoded to its
+// end, gigabytes of work for a few bytes, only to be refused there. Other
+// messages are not printed.
+void onMessage(j_common_ptr info, int level)
+{
+    if (level < 0) {
+        onError(info);
+    }
+}
 
 bool create(jpeg_decompress_struct* info, JpegErrors* errors)
 {
@@ -80,13 +87,19 @@ void cmykToRgba(unsigned char* row, JDIMENSION width, bool inverted)
     }
 }
 
-bool readRows(jpeg_decompress_struct* info, JpegErrors* errors, unsigned char* pixels)
+// A progressive file is read whole here, before any pixel is allocated.
+bool start(jpeg_decompress_struct* info, JpegErrors* errors)
 {
     if (setjmp(errors->jump)) {
         return false;
     }
     jpeg_start_decompress(info);
-    if (info->output_components != 4) {
+    return info->output_components == 4;
+}
+
+bool readRows(jpeg_decompress_struct* info, JpegErrors* errors, unsigned char* pixels)
+{
+    if (setjmp(errors->jump)) {
         return false;
     }
     const size_t stride = static_cast<size_t>(info->output_width) * 4;
@@ -100,7 +113,7 @@ bool readRows(jpeg_decompress_struct* info, JpegErrors* errors, unsigned char* p
         }
     }
     jpeg_finish_decompress(info);
-    return errors->manager.num_warnings == 0;
+    return true;
 }
 
 // Owns libjpeg's state for one decode.
@@ -110,7 +123,7 @@ public:
     {
         info_.err = jpeg_std_error(&errors_.manager);
         errors_.manager.error_exit = onError;
-        errors_.manager.output_message = onMessage;
+        errors_.manager.emit_message = onMessage;
         created_ = create(&info_, &errors_);
     }
     ~JpegReader() { jpeg_destroy_decompress(&info_); }
@@ -124,7 +137,8 @@ public:
         }
         jpeg_mem_src(&info_, reinterpret_cast<const unsigned char*>(bytes.data()),
                      static_cast<unsigned long>(bytes.size()));
-        if (!readHeader(&info_, &errors_) || !isImageSizeAllowed(info_.output_width, info_.output_height)) {
+        if (!readHeader(&info_, &errors_) || !isImageSizeAllowed(info_.output_width, info_.output_height) ||
+            !start(&info_, &errors_)) {
             return false;
         }
         Image decoded = createImage(static_cast<int>(info_.output_width), static_cast<int>(info_.output_height));
