@@ -275,7 +275,10 @@ void Production::drawFrame(DemoContext& content, float clearLevel, bool glow, bo
     }
     if (glow) {
         post.beginCapture(0, true);
+        DemoSystem& system = getDemoSystem();
+        system.setCanvasBlankBlack(clearLevel == 0.0f);
         content.draw();
+        system.setCanvasBlankBlack(false);
         post.endCapture();
         post.glow(0, kNeonGlow, replaceWindow);
     } else {
