@@ -29,12 +29,17 @@ protected:
         }
     }
 
-    // Steps the scene from its entry's start to a time, then draws one frame
-    // on the clear level and returns the window's pixels (RGBA).
-    std::vector<unsigned char> drawFrame(Scene& scene, int start, int end, int time, float clearLevel)
+    // Starts the scene and steps it from its entry's start to a time.
+    static void stepTo(Scene& scene, int start, int end, int time)
     {
         scene.init();
         scenetest::runSteps(scene, (time - start) / 10, start, end);
+    }
+
+    // Draws one frame of the scene as it stands on the clear level and
+    // returns the window's pixels (RGBA).
+    static std::vector<unsigned char> drawOnce(Scene& scene, float clearLevel)
+    {
         glViewport(0, 0, rendertest::kWindowWidth, rendertest::kWindowHeight);
         getDemoSystem().setPerspective();
         glClearColor(clearLevel, clearLevel, clearLevel, 1.0f);
@@ -48,10 +53,12 @@ protected:
         return pixels;
     }
 
-    // The same on white; how many pixels of a coarse grid are not white.
+    // Steps the scene to a time and draws it on white; how many pixels of a
+    // coarse grid are not white.
     int drawAt(Scene& scene, int start, int end, int time)
     {
-        const std::vector<unsigned char> pixels = drawFrame(scene, start, end, time, 1.0f);
+        stepTo(scene, start, end, time);
+        const std::vector<unsigned char> pixels = drawOnce(scene, 1.0f);
         int marked = 0;
         for (int y = 0; y < rendertest::kWindowHeight; y += 8) {
             for (int x = 0; x < rendertest::kWindowWidth; x += 8) {
@@ -119,10 +126,11 @@ TEST_F(SceneDrawing, OnABlankBlackCanvasTheSameColoursComeOut)
     ASSERT_NE(scene, nullptr);
     scripttest::TimelineRecord entry;
     ASSERT_TRUE(scenetest::findEntry(timeline, "sextuplet", entry));
+    stepTo(*scene, entry.start, entry.end, 98000);
     std::vector<unsigned char> frames[2];
     for (bool blank : {false, true}) {
         system.setCanvasBlankBlack(blank);
-        frames[blank ? 1 : 0] = drawFrame(*scene, entry.start, entry.end, 98000, 0.0f);
+        frames[blank ? 1 : 0] = drawOnce(*scene, 0.0f);
     }
     system.setCanvasBlankBlack(false);
     system.setGlowEnabled(false);
