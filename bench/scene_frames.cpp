@@ -37,7 +37,7 @@
 #include "core/Demo.h"
 #include "platform/GLWindow.h"
 #include "render/DemoSystem.h"
-#include "render/PostProcessor.h"
+#include "script/DemoContext.h"
 
 using namespace democore;
 
@@ -194,6 +194,21 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// A production that draws nothing: the glow floor is the frame loop's own
+// drawing (clearing as it does) around empty content.
+class EmptyContent : public DemoContext {
+public:
+    EmptyContent() : DemoContext(ProductionType::Demo) {}
+    void handleDeveloperKeys() override {}
+    bool isInitialized() override { return true; }
+    bool isRunning() override { return true; }
+    void initScenes() override {}
+    void start() override {}
+    void stop() override {}
+    void update() override {}
+    void draw() override {}
+};
+
 class Runner {
 public:
     Runner(Production& production, bool neon) : production(production), system(getDemoSystem()), neon(neon) {}
@@ -224,12 +239,8 @@ public:
     double glowFloor()
     {
         const Clock::time_point start = Clock::now();
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        PostProcessor& post = getPostProcessor();
-        post.beginCapture(0, true);
-        post.endCapture();
-        post.glow(0, kNeonGlow);
+        EmptyContent empty;
+        Production::drawFrame(empty, 0.0f, true, false);
         system.swapBuffers();
         glFinish();
         return millisecondsSince(start);

@@ -27,12 +27,14 @@ public:
     {
         journal.push_back("draw " + name);
         drawnProgress.push_back(progress);
+        drawnOnBlankCanvas.push_back(getDemoSystem().isCanvasBlankBlack());
     }
 
     std::string name;
     std::vector<std::string>& journal;
     int updates = 0;
     std::vector<float> drawnProgress;
+    std::vector<bool> drawnOnBlankCanvas;
 };
 
 class DemoTimeline : public ::testing::Test {
@@ -108,10 +110,12 @@ TEST_F(DemoTimeline, FixedStepsWithBacklogCap)
     EXPECT_EQ(scene->updates, 42);
 }
 
+// Only the first scene drawn finds the frame loop's blank canvas; the
+// others draw over it.
 TEST_F(DemoTimeline, EntriesDrawInPriorityOrderTiesInScriptOrder)
 {
-    add("a");
-    add("b");
+    RecordingScene* a = add("a");
+    RecordingScene* b = add("b");
     add("c");
     add("d");
     demo.addTimelineEntry("c", 0, 1000, 2);
@@ -121,8 +125,12 @@ TEST_F(DemoTimeline, EntriesDrawInPriorityOrderTiesInScriptOrder)
     demo.initScenes();
     journal.clear();
 
+    getDemoSystem().setCanvasBlankBlack(true);
     demo.drawAt(100);
     EXPECT_EQ(journal, (std::vector<std::string>{"draw b", "draw c", "draw d", "draw a"}));
+    EXPECT_EQ(b->drawnOnBlankCanvas, std::vector<bool>{true});
+    EXPECT_EQ(a->drawnOnBlankCanvas, std::vector<bool>{false});
+    EXPECT_FALSE(getDemoSystem().isCanvasBlankBlack());
 
     journal.clear();
     demo.drawAt(500);

@@ -17,7 +17,7 @@ cd "$WORK"
 
 # Every finding is listed before the test fails.
 findings=()
-for shader in exp blurx blury glowcombine blurcombine invert; do
+for shader in exp blurx blury glowcombine blurcombine invert glowreduce glowblur; do
     grep -q "shader #[0-9]*: postprocess_$shader\$" log.txt || findings+=("shader postprocess_$shader was not loaded")
 done
 for complaint in "no suitable FBO" "bindTextureFBO - can't find" "Cannot find shader postprocess" \
@@ -26,7 +26,7 @@ for complaint in "no suitable FBO" "bindTextureFBO - can't find" "Cannot find sh
         findings+=("log complains: $(grep -m1 "$complaint" log.txt)")
     fi
 done
-for target in postprocess_512 postprocess_256 postprocess_128 postprocess_128_2; do
+for target in postprocess_128 postprocess_128_2; do
     if grep -q "unused texture: $target\$" log.txt; then
         findings+=("the glow never sampled $target")
     fi

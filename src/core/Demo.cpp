@@ -242,8 +242,10 @@ void Demo::drawAt(int time)
             drawList.push_back(entry.get());
     std::stable_sort(drawList.begin(), drawList.end(),
                      [](const TimelineEntry* a, const TimelineEntry* b) { return a->priority < b->priority; });
-    for (TimelineEntry* entry : drawList)
+    for (TimelineEntry* entry : drawList) {
         entry->scene->draw();
+        getDemoSystem().setCanvasBlankBlack(false);
+    }
 }
 
 std::vector<TimelineEntry*> Demo::getEntriesByStart() const

@@ -264,15 +264,21 @@ void Production::draw()
 void Production::drawFrame(DemoContext& content, float clearLevel, bool glow, bool gui)
 {
     // With the glow the content draws into the capture and the glow's
-    // composite covers the whole window, so the window's colour needs no
-    // clearing when every glow target is there.
+    // composite covers the whole window, so the window needs no clearing when
+    // every glow target is there: its colour is overwritten, and what draws
+    // over the composite (GUI, debug messages) tests no depth.
     PostProcessor& post = getPostProcessor();
     const bool replaceWindow = glow && post.canReplaceWindow(0);
     glClearColor(clearLevel, clearLevel, clearLevel, 1.0f);
-    glClear(replaceWindow ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!replaceWindow) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (glow) {
         post.beginCapture(0, true);
+        DemoSystem& system = getDemoSystem();
+        system.setCanvasBlankBlack(clearLevel == 0.0f);
         content.draw();
+        system.setCanvasBlankBlack(false);
         post.endCapture();
         post.glow(0, kNeonGlow, replaceWindow);
     } else {

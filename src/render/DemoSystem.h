@@ -124,6 +124,12 @@ public:
     // "Neon lights": the glow pass and a black background. Applies at start.
     bool glowEnabled() const { return glow; }
     void setGlowEnabled(bool flag) { glow = flag; }
+    // True while the frame's content draws into a capture just cleared to
+    // black that no scene has drawn into yet, so translucent black drawn
+    // there changes no pixel. The frame loop sets it after clearing the
+    // capture; the demo clears it once a scene has drawn.
+    bool isCanvasBlankBlack() const { return canvasBlankBlack; }
+    void setCanvasBlankBlack(bool flag) { canvasBlankBlack = flag; }
     // Developer GUI shown (Tab).
     bool guiVisible() const { return gui; }
     void setGuiVisible(bool flag) { gui = flag; }
@@ -167,6 +173,7 @@ private:
     bool soundAllowed = true;
     bool musicAudible = true;
     bool glow = false;
+    bool canvasBlankBlack = false;
     bool (*guiInput)() = nullptr;
     std::unique_ptr<Platform> platform;
     const KeySource* keySource = nullptr;

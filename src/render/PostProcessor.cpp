@@ -1,19 +1,24 @@
 // PostProcessor: full-screen passes over the capture targets. The frame is
-// captured at the window's size; the glow reduces it by copies to 512, 256
-// and, through the exposure shader, 128 pixels square, blurs it there in
-// alternating horizontal and vertical rounds and adds the result to the
-// window, so the costly blur touches few pixels and nothing is drawn at more
-// pixels than the window has. The copies of one chain run back to back from
-// target to target: the projection is set once and the window is bound again
-// only after the last copy.
+// captured at the window's size. The glow reduces it in one pass to 128
+// pixels square (the mean of the texels it used to be halved through, with
+// the exposure curve), runs its blur rounds there folded into one horizontal
+// and one vertical pass, and writes the capture plus the blurred copy to the
+// window in a single full-window pass. On a software rasteriser the
+// full-window passes are the cost, so the glow has just that one and reads
+// the capture with nearest filtering (the same pixels one texel per pixel).
+// The copies of one chain run back to back from target to target: the
+// projection is set once and the window is bound again only after the last
+// copy.
 
 #include "render/PostProcessor.h"
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Log.h"
+#include "render/BlurKernel.h"
 #include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"
 #include "render/FBOManager.h"
@@ -37,7 +42,8 @@ const std::string kTarget256b = "postprocess_256_2";
 const std::string kTarget128 = "postprocess_128";
 const std::string kTarget128b = "postprocess_128_2";
 const std::string kTarget64 = "postprocess_64";
-const std::string kExposureShader = "postprocess_exp";
+const std::string kGlowReduceShader = "postprocess_glowreduce";
+const std::string kGlowBlurShader = "postprocess_glowblur";
 const std::string kBlurXShader = "postprocess_blurx";
 const std::string kBlurYShader = "postprocess_blury";
 const std::string kGlowCombineShader = "postprocess_glowcombine";
@@ -141,7 +147,71 @@ public:
         }
     }
 
+    // Capture n straight to the 128 target: the mean of the 4 x 4 texels of
+    // the 512 grid the capture used to be halved through, brightened by the
+    // exposure curve when exposure is above 0.
+    void reduceTo128(int n, float exposure)
+    {
+        Shader* reduce = getShaderManager().getShader(kGlowReduceShader);
+        if (reduce != nullptr) {
+            reduce->bind();
+            reduce->setUniform1i("tex0", 0);
+            reduce->setUniform1f("tapstep", 1.0f / 512.0f);
+            reduce->setUniform1f("expfactor", exposure > 0.00001f ? exposure : 0.0f);
+        }
+        TextureManager& textures = getTextureManager();
+        if (!isRenderTarget(kTarget128)) {
+            textures.unbindFBO();
+        }
+        textures.bindTextureFBO(kTarget128);
+        bindCaptureTexture(n, GL_TEXTURE0);
+        drawUnitQuad();
+    }
+
+    // The same blur as blurRounds, folded into one horizontal and one
+    // vertical pass; false (nothing drawn) when the shader is missing or the
+    // folded kernel needs more taps than it takes.
+    bool foldedBlur(int iterations, float scaleX, float scaleY, float blurAlpha, const std::string& target,
+                    const std::string& scratch, int size)
+    {
+        Shader* blur = getShaderManager().getShader(kGlowBlurShader);
+        const LinearTaps tapsX = foldedTaps(iterations, scaleX, blurAlpha, size);
+        const LinearTaps tapsY = foldedTaps(iterations, scaleY, blurAlpha, size);
+        if (blur == nullptr || tapsX.offsets.size() > kMaxFoldedTaps || tapsY.offsets.size() > kMaxFoldedTaps) {
+            return false;
+        }
+        const float texel = 1.0f / static_cast<float>(size);
+        blurPass(*blur, tapsX, texel, 0.0f, target, scratch);
+        blurPass(*blur, tapsY, 0.0f, texel, scratch, target);
+        return true;
+    }
+
 private:
+    static constexpr size_t kMaxFoldedTaps = 16;  // the glow blur shader's tap count
+
+    // The folded kernel without the outer texels that together change no
+    // 8-bit result by more than half a step.
+    static LinearTaps foldedTaps(int iterations, float scale, float blurAlpha, int size)
+    {
+        constexpr float kTail = 0.5f / 255.0f / 2.0f;
+        return pairIntoLinearTaps(trimTails(foldBlurRounds(iterations, scale, blurAlpha, size), kTail));
+    }
+
+    void blurPass(Shader& shader, const LinearTaps& taps, float directionX, float directionY, const std::string& source,
+                  const std::string& target)
+    {
+        shader.bind();
+        shader.setUniform1i("tex", 0);
+        shader.setUniform2f("direction", directionX, directionY);
+        float offsets[kMaxFoldedTaps] = {};
+        float weights[kMaxFoldedTaps] = {};
+        std::copy(taps.offsets.begin(), taps.offsets.end(), offsets);
+        std::copy(taps.weights.begin(), taps.weights.end(), weights);
+        shader.setUniform1fv("offsets", static_cast<int>(kMaxFoldedTaps), offsets);
+        shader.setUniform1fv("weights", static_cast<int>(kMaxFoldedTaps), weights);
+        copy(source, target);
+    }
+
     void blurRound(Shader* shader, float scale, float blurAlpha, const std::string& source, const std::string& target)
     {
         if (shader != nullptr) {
@@ -153,6 +223,22 @@ private:
         copy(source, target);
     }
 };
+
+// A sampler that reads the nearest texel: drawn one texel per pixel, the
+// capture gives the same picture as with its own linear filter, with less
+// work for a software rasteriser. 0 when the driver has no sampler objects.
+unsigned int nearestSampler()
+{
+    static unsigned int sampler = 0;
+    if (sampler == 0 && glGenSamplers != nullptr) {
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return sampler;
+}
 
 // Capture n over the whole window, as drawTexturedQuad draws a named texture.
 void drawCapture(int n)
@@ -208,7 +294,7 @@ bool PostProcessor::canReplaceWindow(int n) const
     if (framebuffers == nullptr || n < 0 || n >= FBOManager::kCaptureCount) {
         return false;
     }
-    for (const std::string* name : {&kTarget512, &kTarget256, &kTarget128, &kTarget128b}) {
+    for (const std::string* name : {&kTarget128, &kTarget128b}) {
         if (!isRenderTarget(*name)) {
             return false;
         }
@@ -228,17 +314,10 @@ void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, floa
     beginFullScreenPass();
     {
         TargetChain chain;
-        chain.downsample(n);
-        if (exposure > 0.00001f) {
-            Shader* exposureShader = shaders.getShader(kExposureShader);
-            if (exposureShader != nullptr) {
-                exposureShader->bind();
-                exposureShader->setUniform1f("expfactor", exposure);
-                exposureShader->setUniform1i("tex0", 0);
-            }
+        chain.reduceTo128(n, exposure);
+        if (!chain.foldedBlur(iterations, scaleX, scaleY, blurAlpha, kTarget128, kTarget128b, 128)) {
+            chain.blurRounds(iterations, scaleX, scaleY, blurAlpha, kTarget128, kTarget128b);
         }
-        chain.copy(kTarget256, kTarget128);
-        chain.blurRounds(iterations, scaleX, scaleY, blurAlpha, kTarget128, kTarget128b);
     }
     Shader* combineShader = shaders.getShader(kGlowCombineShader);
 
@@ -264,7 +343,14 @@ void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, floa
     } else {
         textures.bindTexture(kTarget128, GL_TEXTURE0);
     }
+    const unsigned int sampler = combine ? nearestSampler() : 0;
+    if (sampler != 0) {
+        glBindSampler(0, sampler);
+    }
     drawUnitQuad();
+    if (sampler != 0) {
+        glBindSampler(0, 0);
+    }
 
     system.setPerspective();
     shaders.unbindShader();

@@ -52,7 +52,7 @@ public:
 
     // True when capture n and every target of the glow's chain bind to a
     // framebuffer, so nothing of the glow but its composite reaches the
-    // window and the frame loop may skip clearing the window's colour.
+    // window and the frame loop may skip clearing the window.
     bool canReplaceWindow(int n) const;
 
     // Adds a 256-pixel blur of capture n, weighted by combineAlpha, to the window.

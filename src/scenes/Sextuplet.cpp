@@ -372,8 +372,14 @@ void Sextuplet::draw()
     }
 }
 
+// Translucent black hexagons darkening what lies behind them. Over a capture
+// just cleared to black that nothing has drawn into they change no pixel, and
+// they are a large share of the scene's fill, so they are left out there.
 void Sextuplet::drawBackground() const
 {
+    if (getDemoSystem().isCanvasBlankBlack()) {
+        return;
+    }
     beginTranslucentPass();
     glDisable(GL_TEXTURE_2D);
     glDepthMask(GL_FALSE);

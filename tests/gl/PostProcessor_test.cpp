@@ -256,7 +256,9 @@ TEST(PostProcessorGL, MissingShadersAreLoggedAndThePassStillCompletes)
     getShaderManager().clear();
     LogCapture log;
     renderFrame(true);
-    EXPECT_TRUE(log.contains("Cannot find shader postprocess_exp!\n"));
+    EXPECT_TRUE(log.contains("Cannot find shader postprocess_glowreduce!\n"));
+    EXPECT_TRUE(log.contains("Cannot find shader postprocess_glowblur!\n"));
+    // Without the single-pass blur the glow falls back to its rounds.
     EXPECT_TRUE(log.contains("Cannot find shader postprocess_blurx!\n"));
     EXPECT_TRUE(log.contains("Cannot find shader postprocess_glowcombine!\n"));
     GLint framebuffer = -1;

@@ -29,15 +29,20 @@ protected:
         }
     }
 
-    // Steps the scene from its entry's start to a time, then draws one frame
-    // on white and returns how many pixels of a coarse grid are not white.
-    int drawAt(Scene& scene, int start, int end, int time)
+    // Starts the scene and steps it from its entry's start to a time.
+    static void stepTo(Scene& scene, int start, int end, int time)
     {
         scene.init();
         scenetest::runSteps(scene, (time - start) / 10, start, end);
+    }
+
+    // Draws one frame of the scene as it stands on the clear level and
+    // returns the window's pixels (RGBA).
+    static std::vector<unsigned char> drawOnce(Scene& scene, float clearLevel)
+    {
         glViewport(0, 0, rendertest::kWindowWidth, rendertest::kWindowHeight);
         getDemoSystem().setPerspective();
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClearColor(clearLevel, clearLevel, clearLevel, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         scene.draw();
@@ -45,6 +50,15 @@ protected:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, rendertest::kWindowWidth, rendertest::kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels.data());
+        return pixels;
+    }
+
+    // Steps the scene to a time and draws it on white; how many pixels of a
+    // coarse grid are not white.
+    int drawAt(Scene& scene, int start, int end, int time)
+    {
+        stepTo(scene, start, end, time);
+        const std::vector<unsigned char> pixels = drawOnce(scene, 1.0f);
         int marked = 0;
         for (int y = 0; y < rendertest::kWindowHeight; y += 8) {
             for (int x = 0; x < rendertest::kWindowWidth; x += 8) {
@@ -99,6 +113,38 @@ TEST_F(SceneDrawing, ScenesWithoutTheirNamespaceDrawWithoutErrors)
         drawAt(*scene, entry.start, entry.end, entry.start + 2000);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << m.scene;
     }
+}
+
+// With Neon lights a scene drawn first into the black capture may leave out
+// what changes no pixel there (sextuplet: its translucent black background);
+// the colours must come out the same as when it draws everything.
+TEST_F(SceneDrawing, OnABlankBlackCanvasTheSameColoursComeOut)
+{
+    DemoSystem& system = getDemoSystem();
+    system.setGlowEnabled(true);
+    Scene* scene = demo.getScene("sextuplet");
+    ASSERT_NE(scene, nullptr);
+    scripttest::TimelineRecord entry;
+    ASSERT_TRUE(scenetest::findEntry(timeline, "sextuplet", entry));
+    stepTo(*scene, entry.start, entry.end, 98000);
+    std::vector<unsigned char> frames[2];
+    for (bool blank : {false, true}) {
+        system.setCanvasBlankBlack(blank);
+        frames[blank ? 1 : 0] = drawOnce(*scene, 0.0f);
+    }
+    system.setCanvasBlankBlack(false);
+    system.setGlowEnabled(false);
+    size_t differing = 0;
+    size_t lit = 0;
+    for (size_t i = 0; i < frames[0].size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            differing += frames[0][i + c] != frames[1][i + c] ? 1 : 0;
+        }
+        lit += frames[0][i] > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(lit, 1000u) << "sextuplet drew (almost) nothing";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
