@@ -130,6 +130,93 @@ bool GLWindow::openWindow(int samples, unsigned int flags)
     return true;
 }
 
+// Multisampling: the requested count, then 2, then none. A refused count
+// shows as a window that cannot be created (no matching visual).
+bool GLWindow::openWithSampleFallback(int samples, unsigned int flags)
+{
+    bool created = openWindow(samples > 0 ? samples : 0, flags);
+    if (!created && samples > 0) {
+        logLine(std::string("window with ") + std::to_string(samples) + " samples refused: " + SDL_GetError());
+        created = samples != 2 && openWindow(2, flags);
+        if (created) {
+            logLine("fallback to two samples");
+        } else {
+            logLine("could not initialize FSAA");
+            created = openWindow(0, flags);
+        }
+    }
+    return created;
+}
+
+// The display mode closest to the request; on failure the program goes on
+// as a borderless window of the requested size.
+void GLWindow::switchToFullscreen(int width, int height, int refreshRate)
+{
+    const int display = SDL_GetWindowDisplayIndex(window_) >= 0 ? SDL_GetWindowDisplayIndex(window_) : 0;
+    SDL_DisplayMode mode;
+    bool haveMode = findExactMode(display, width, height, refreshRate, mode);
+    if (!haveMode) {
+        SDL_DisplayMode wanted = {SDL_PIXELFORMAT_RGB888, width, height, refreshRate, nullptr};
+        if (SDL_GetClosestDisplayMode(display, &wanted, &mode) != nullptr) {
+            haveMode = true;
+            logLine("no display mode " + modeText(wanted) + ", using " + modeText(mode));
+        }
+    }
+    if (!haveMode || SDL_SetWindowDisplayMode(window_, &mode) != 0 ||
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
+        logLine(std::string("fullscreen switch failed: ") + SDL_GetError());
+        fullscreen_ = false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    cursorHidden_ = true;
+}
+
+bool GLWindow::createContext()
+{
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        logLine(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+        fail("GLWindow::createWindow(): ei voinut luoda GL-device contexia!\n");
+        return false;
+    }
+    openContexts().push_back(this);
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+        logLine(std::string("SDL_GL_MakeCurrent: ") + SDL_GetError());
+        fail("GLWindow::createWindow(): ei voinut aktivoida rendreing contexia\n");
+        return false;
+    }
+    int buffers = 0;
+    int got = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
+    samplesObtained_ = buffers > 0 ? got : 0;
+    return true;
+}
+
+// Shows the window and takes its size from the drawable, which fullscreen
+// may have changed.
+void GLWindow::showWindow()
+{
+    // Key state comes from key events in virtual-key numbers; no text input.
+    SDL_StopTextInput();
+    SDL_DisableScreenSaver();
+
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);  // may be refused without a window manager
+
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    if (drawableWidth > 0 && drawableHeight > 0) {
+        width_ = drawableWidth;
+        height_ = drawableHeight;
+    }
+    if (resizeHandler_) {
+        resizeHandler_(width_, height_);
+    }
+}
+
 bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen, bool alwaysOnTop, int samples,
                             int refreshRate)
 {
@@ -167,86 +254,20 @@ bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen, bo
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
 
-    // Multisampling: the requested count, then 2, then none. A refused count
-    // shows as a window that cannot be created (no matching visual).
-    bool created = openWindow(samples > 0 ? samples : 0, flags);
-    if (!created && samples > 0) {
-        logLine(std::string("window with ") + std::to_string(samples) + " samples refused: " + SDL_GetError());
-        created = samples != 2 && openWindow(2, flags);
-        if (created) {
-            logLine("fallback to two samples");
-        } else {
-            logLine("could not initialize FSAA");
-            created = openWindow(0, flags);
-        }
-    }
-    if (!created) {
+    if (!openWithSampleFallback(samples, flags)) {
         logLine(std::string("SDL_CreateWindow: ") + SDL_GetError());
         fail("GLWindow::createWindow(): ei voinut luoda ikkunaa!\n");
         kill();
         return false;
     }
-
     if (fullscreen) {
-        const int display = SDL_GetWindowDisplayIndex(window_) >= 0 ? SDL_GetWindowDisplayIndex(window_) : 0;
-        SDL_DisplayMode mode;
-        bool haveMode = findExactMode(display, width, height, refreshRate, mode);
-        if (!haveMode) {
-            SDL_DisplayMode wanted = {SDL_PIXELFORMAT_RGB888, width, height, refreshRate, nullptr};
-            if (SDL_GetClosestDisplayMode(display, &wanted, &mode) != nullptr) {
-                haveMode = true;
-                logLine("no display mode " + modeText(wanted) + ", using " + modeText(mode));
-            }
-        }
-        if (!haveMode || SDL_SetWindowDisplayMode(window_, &mode) != 0 ||
-            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
-            // Goes on as a borderless window of the requested size.
-            logLine(std::string("fullscreen switch failed: ") + SDL_GetError());
-            fullscreen_ = false;
-        }
-        SDL_ShowCursor(SDL_DISABLE);
-        cursorHidden_ = true;
+        switchToFullscreen(width, height, refreshRate);
     }
-
-    context_ = SDL_GL_CreateContext(window_);
-    if (context_ == nullptr) {
-        logLine(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
-        fail("GLWindow::createWindow(): ei voinut luoda GL-device contexia!\n");
+    if (!createContext()) {
         kill();
         return false;
     }
-    openContexts().push_back(this);
-    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
-        logLine(std::string("SDL_GL_MakeCurrent: ") + SDL_GetError());
-        fail("GLWindow::createWindow(): ei voinut aktivoida rendreing contexia\n");
-        kill();
-        return false;
-    }
-
-    int buffers = 0;
-    int got = 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
-    samplesObtained_ = buffers > 0 ? got : 0;
-
-    // Key state comes from key events in virtual-key numbers; no text input.
-    SDL_StopTextInput();
-    SDL_DisableScreenSaver();
-
-    SDL_ShowWindow(window_);
-    SDL_RaiseWindow(window_);
-    SDL_SetWindowInputFocus(window_);  // may be refused without a window manager
-
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
-    if (drawableWidth > 0 && drawableHeight > 0) {
-        width_ = drawableWidth;
-        height_ = drawableHeight;
-    }
-    if (resizeHandler_) {
-        resizeHandler_(width_, height_);
-    }
+    showWindow();
     return true;
 }
 

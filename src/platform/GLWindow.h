@@ -99,6 +99,10 @@ private:
     void clearPressed();
     void fail(const std::string& text);
     bool openWindow(int samples, unsigned int flags);
+    bool openWithSampleFallback(int samples, unsigned int flags);
+    void switchToFullscreen(int width, int height, int refreshRate);
+    bool createContext();
+    void showWindow();
 
     bool leftDown_ = false;
     bool rightDown_ = false;
