@@ -445,6 +445,24 @@ bool runMeasurement(const Options& options, const Mode& mode, bool neon, std::ve
     return !failed;
 }
 
+// The empty glow frame against clear+swap, both timed in the Neon lights run
+// of a mode: what the glow chain itself costs.
+void printGlowFloorRatios(const std::vector<Row>& rows)
+{
+    for (const Row& glowFloor : rows) {
+        if (glowFloor.name != "floor:glow")
+            continue;
+        for (const Row& clearFloor : rows) {
+            if (clearFloor.name == "floor:clear" && clearFloor.neon && clearFloor.mode == glowFloor.mode &&
+                clearFloor.stats.median > 0.0) {
+                const double value = glowFloor.stats.median / clearFloor.stats.median;
+                std::printf("glow floor over clear+swap, %s: %.2f  %s\n", glowFloor.mode.c_str(), value,
+                            value <= 1.5 ? "ok (<=1.5)" : "over 1.5");
+            }
+        }
+    }
+}
+
 void printTable(const std::vector<Row>& rows, const std::vector<std::string>& infos)
 {
     double load[3] = {0, 0, 0};
@@ -479,13 +497,14 @@ void printTable(const std::vector<Row>& rows, const std::vector<std::string>& in
             const double value = row.stats.median / floor;
             std::snprintf(ratio, sizeof ratio, "%.2f", value);
             if (!isFloor) {
-                const double limit = row.neon ? 1.5 : 8.0;
-                verdict = value <= limit ? (row.neon ? "ok (<=1.5)" : "ok (<=8)") : (row.neon ? "over 1.5" : "over 8");
+                const double limit = row.neon ? 1.5 : 3.0;
+                verdict = value <= limit ? (row.neon ? "ok (<=1.5)" : "ok (<=3)") : (row.neon ? "over 1.5" : "over 3");
             }
         }
         std::printf("%-14s %-10s %-4s %6d %10.2f %10.2f %8s  %s\n", row.name.c_str(), row.mode.c_str(),
                     row.neon ? "on" : "off", row.stats.count, row.stats.median, row.stats.p95, ratio, verdict);
     }
+    printGlowFloorRatios(rows);
 }
 
 }  // namespace

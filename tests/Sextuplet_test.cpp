@@ -24,10 +24,20 @@ protected:
     {
         SceneFixture::SetUp();
         Sextuplet::resetRemembered();
+        addParameters(Vector3(0.3f, 0.2f, 0.0f));
+    }
+    void TearDown() override
+    {
+        Sextuplet::resetRemembered();
+        SceneFixture::TearDown();
+    }
+
+    void addParameters(const Vector3& cameraDirection)
+    {
         ParamManager& params = getParamManager();
         params.addInt("sextuplet", "seed", 6);
         params.addInt("sextuplet", "camerasplinepoints", 12);
-        params.addVector3("sextuplet", "camerabasicdirection", Vector3(0.3f, 0.2f, 0.0f));
+        params.addVector3("sextuplet", "camerabasicdirection", cameraDirection);
         params.addFloat("sextuplet", "cameraspeed", 2.0f);
         params.addInt("sextuplet", "background_count", 20);
         params.addRange("sextuplet", "background_pos", Range(0.0f, 20.0f));
@@ -40,11 +50,6 @@ protected:
         params.addRange("sextuplet", "vesselspeed", Range(0.05f, 0.12f));
         params.addFloat("sextuplet", "fadeoutz", 3.0f);
         getSyncManager().addEvent("sextupletdepth", std::make_unique<Event>("sextupletdepth", 0, 0));
-    }
-    void TearDown() override
-    {
-        Sextuplet::resetRemembered();
-        SceneFixture::TearDown();
     }
 
     std::uint64_t contentDigest() const
@@ -97,6 +102,27 @@ TEST_F(SextupletScene, TheSameSeedRebuildsTheSameFloor)
     scene.init();
     EXPECT_EQ(contentDigest(), first);
     EXPECT_TRUE(scene.getVessels().empty());
+}
+
+TEST_F(SextupletScene, ABackgroundInOnePlaneIsDrawnAsItsOverlay)
+{
+    scene.init();
+    const auto& pieces = scene.getBackgroundPieces();
+    ASSERT_FALSE(pieces.empty());
+    const float z = scene.getBackgroundHexes().front().corners[0].z;
+    for (const SextupletBackgroundPiece& piece : pieces) {
+        EXPECT_GE(piece.corners.size(), 3u);
+        EXPECT_EQ(piece.corners[0].z, z);
+        ASSERT_FALSE(piece.cover.empty());
+        EXPECT_LT(piece.cover.back(), 20);
+    }
+
+    // A camera path that climbs puts the hexagons in different planes.
+    getParamManager().clearParameters();
+    addParameters(Vector3(0.3f, 0.2f, 0.1f));
+    scene.init();
+    EXPECT_EQ(scene.getBackgroundHexes().size(), 20u);
+    EXPECT_TRUE(scene.getBackgroundPieces().empty());
 }
 
 TEST_F(SextupletScene, NeighboursWalkAroundTheSixCells)

@@ -202,7 +202,9 @@ void Concentric::drawPiece(RingPiece& piece)
     glEnd();
     glDepthMask(GL_TRUE);
 
-    sendColour(piece.colour, piece.alpha * fade * fout);
+    const float alpha = piece.alpha * fade * fout;
+    sendColour(piece.colour, alpha);
+    blendUnlessOpaque(alpha);
     glBegin(GL_TRIANGLE_STRIP);
     for (int i = 0; i <= kArcSamples; ++i) {
         const float a = piece.startAngle + static_cast<float>(i) * span / kArcSamples;
@@ -213,8 +215,9 @@ void Concentric::drawPiece(RingPiece& piece)
         glVertex3f(outer.x, outer.y, outer.z);
     }
     glEnd();
+    glEnable(GL_BLEND);
 
-    glColor4f(0.0f, 0.0f, 0.0f, piece.alpha * fade * fout);
+    glColor4f(0.0f, 0.0f, 0.0f, alpha);
     glBegin(GL_LINES);
     for (float a : {piece.startAngle, piece.endAngle}) {
         const Vector3 dir = arcDirection(a);

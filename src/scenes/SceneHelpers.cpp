@@ -115,6 +115,15 @@ void sendColour(const Color3& colour, float alpha)
     glColor4f(colour.r, colour.g, colour.b, alpha);
 }
 
+void blendUnlessOpaque(float alpha)
+{
+    if (alpha >= 1.0f) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+    }
+}
+
 void approach(Vector3& position, const Vector3& goal, float speed)
 {
     position += (goal - position) * speed;

@@ -80,6 +80,12 @@ void beginTranslucentPass();
 // glColor4f of a Color3 with an alpha.
 void sendColour(const Color3& colour, float alpha);
 
+// Blending on for a translucent alpha, off for an opaque one (1 or more). An
+// opaque source over anything gives the same pixels either way; without
+// blending the rasteriser does not read the target back, a large share of
+// the cost of a fill.
+void blendUnlessOpaque(float alpha);
+
 // position += (goal − position) · speed: the camera's glide, once per step.
 void approach(Vector3& position, const Vector3& goal, float speed);
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "math/ConvexOverlay.h"
 #include "math/Matrix3.h"
 #include "math/Random.h"
 #include "render/DemoSystem.h"
@@ -174,6 +175,39 @@ void Sextuplet::init()
         }
         hex.alpha = randomInRange(params.getRange("background_alpha"));
         backgroundHexes.push_back(hex);
+    }
+    buildBackgroundPieces();
+}
+
+// The background hexagons lie in one plane unless the script lifts the
+// camera path out of it. In one plane they are cut into their overlay, so
+// drawing fills each covered pixel once instead of once per hexagon over it.
+void Sextuplet::buildBackgroundPieces()
+{
+    backgroundPieces.clear();
+    if (backgroundHexes.empty() || static_cast<int>(backgroundHexes.size()) > kMaxOverlaidBackgroundHexes) {
+        return;
+    }
+    const float z = backgroundHexes.front().corners[0].z;
+    std::vector<std::vector<demomath::ConvexOverlay::Point>> polygons;
+    for (const SextupletBackgroundHex& hex : backgroundHexes) {
+        std::vector<demomath::ConvexOverlay::Point> polygon;
+        for (const Vector3& c : hex.corners) {
+            if (c.z != z) {
+                return;
+            }
+            polygon.push_back({c.x, c.y});
+        }
+        polygons.push_back(std::move(polygon));
+    }
+    const demomath::ConvexOverlay overlay(polygons, kMaxBackgroundPieces);
+    for (const demomath::ConvexOverlay::Face& face : overlay.getFaces()) {
+        SextupletBackgroundPiece piece;
+        for (const demomath::ConvexOverlay::Point& p : face.corners) {
+            piece.corners.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y), z);
+        }
+        piece.cover = face.cover;
+        backgroundPieces.push_back(std::move(piece));
     }
 }
 
@@ -384,15 +418,39 @@ void Sextuplet::drawBackground() const
     glDisable(GL_TEXTURE_2D);
     glDepthMask(GL_FALSE);
     const float backgroundFade = getSyncManager().getEvent("sexbackgroundfadein")->getValue();
-    for (const SextupletBackgroundHex& hex : backgroundHexes) {
-        glColor4f(0.0f, 0.0f, 0.0f, hex.alpha * backgroundFade);
-        glBegin(GL_POLYGON);
-        for (const Vector3& c : hex.corners) {
-            sendVertex(c);
+    if (!backgroundPieces.empty()) {
+        drawBackgroundPieces(backgroundFade);
+    } else {
+        for (const SextupletBackgroundHex& hex : backgroundHexes) {
+            glColor4f(0.0f, 0.0f, 0.0f, hex.alpha * backgroundFade);
+            glBegin(GL_POLYGON);
+            for (const Vector3& c : hex.corners) {
+                sendVertex(c);
+            }
+            glEnd();
         }
-        glEnd();
     }
     glDepthMask(GL_TRUE);
+}
+
+// Each piece darkens by what its hexagons, blended one over another in black,
+// would darken together: 1 - (1 - a1)(1 - a2)... of their alphas.
+void Sextuplet::drawBackgroundPieces(float fade) const
+{
+    glBegin(GL_TRIANGLES);
+    for (const SextupletBackgroundPiece& piece : backgroundPieces) {
+        float kept = 1.0f;
+        for (int i : piece.cover) {
+            kept *= 1.0f - std::clamp(backgroundHexes[static_cast<size_t>(i)].alpha * fade, 0.0f, 1.0f);
+        }
+        glColor4f(0.0f, 0.0f, 0.0f, 1.0f - kept);
+        for (size_t k = 1; k + 1 < piece.corners.size(); ++k) {
+            sendVertex(piece.corners[0]);
+            sendVertex(piece.corners[k]);
+            sendVertex(piece.corners[k + 1]);
+        }
+    }
+    glEnd();
 }
 
 // Tile by tile, in order: the shadow (no depth written), the fill and the
@@ -437,6 +495,7 @@ void Sextuplet::drawTiles() const
         glDepthMask(GL_TRUE);
 
         sendColour(hex.colour, hex.alpha * fillShare);
+        blendUnlessOpaque(hex.alpha * fillShare);
         glBegin(GL_TRIANGLE_FAN);
         sendVertex(hex.centre + o);
         for (const Vector3& c : hex.corners) {
@@ -444,6 +503,7 @@ void Sextuplet::drawTiles() const
         }
         sendVertex(hex.corners[0] + o);
         glEnd();
+        glEnable(GL_BLEND);
 
         if (glow) {
             sendColour(hex.colour, hex.alpha);

@@ -52,6 +52,13 @@ struct SextupletBackgroundHex {
     float alpha = 0.0f;
 };
 
+// A convex piece of the background's overlay, inside the same background
+// hexagons (indices, ascending) everywhere.
+struct SextupletBackgroundPiece {
+    std::vector<Vector3> corners;
+    std::vector<int> cover;
+};
+
 class Sextuplet : public Scene {
 public:
     void init() override;
@@ -66,6 +73,8 @@ public:
     const std::deque<std::unique_ptr<SextupletHex>>& getHexes() const { return hexes; }
     const std::list<std::unique_ptr<SextupletVessel>>& getVessels() const { return vessels; }
     const std::vector<SextupletBackgroundHex>& getBackgroundHexes() const { return backgroundHexes; }
+    // Empty when the background is drawn hexagon by hexagon.
+    const std::vector<SextupletBackgroundPiece>& getBackgroundPieces() const { return backgroundPieces; }
     const demomath::CatmullRomCurve& getCameraCurve() const { return cameraCurve; }
     const Vector3& getFollowPoint() const { return followPoint; }
     // Random picks of the last half beat's vessels (the distance test stops
@@ -86,15 +95,21 @@ public:
     static constexpr int kMaxTrailTilesPerStep = 64;
     static constexpr int kMaxCurvePoints = 10000;
     static constexpr int kMaxBackgroundHexes = 10000;
+    // More hexagons than this, or an overlay of more pieces, and the
+    // background is drawn hexagon by hexagon.
+    static constexpr int kMaxOverlaidBackgroundHexes = 256;
+    static constexpr int kMaxBackgroundPieces = 20000;
     // No tile is added while this many exist.
     static constexpr int kMaxTiles = 20000;
 
 private:
     // The passes of draw.
     void drawBackground() const;
+    void drawBackgroundPieces(float fade) const;
     void drawTiles() const;
     void drawClosingBand(float f) const;
 
+    void buildBackgroundPieces();
     SextupletHex* appendHex(const Vector3& p, bool useZ, float z);
     void spawnOnHalfBeat();
     void stepFadeOut();
@@ -104,6 +119,7 @@ private:
 
     demomath::CatmullRomCurve cameraCurve;
     std::vector<SextupletBackgroundHex> backgroundHexes;
+    std::vector<SextupletBackgroundPiece> backgroundPieces;
     std::deque<std::unique_ptr<SextupletHex>> hexes;
     std::list<std::unique_ptr<SextupletVessel>> vessels;
     Vector3 followPoint;
