@@ -37,7 +37,7 @@
 #include "core/Demo.h"
 #include "platform/GLWindow.h"
 #include "render/DemoSystem.h"
-#include "script/DemoContext.h"
+#include "script/InertContext.h"
 
 using namespace democore;
 
@@ -196,18 +196,7 @@ double millisecondsSince(Clock::time_point start)
 
 // A production that draws nothing: the glow floor is the frame loop's own
 // drawing (clearing as it does) around empty content.
-class EmptyContent : public DemoContext {
-public:
-    EmptyContent() : DemoContext(ProductionType::Demo) {}
-    void handleDeveloperKeys() override {}
-    bool isInitialized() override { return true; }
-    bool isRunning() override { return true; }
-    void initScenes() override {}
-    void start() override {}
-    void stop() override {}
-    void update() override {}
-    void draw() override {}
-};
+class EmptyContent : public InertContext {};
 
 class Runner {
 public:

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/Log.h"
-#include "script/DemoContext.h"
+#include "script/InertContext.h"
 #include "script/ScriptLoader.h"
 
 namespace {
@@ -21,17 +21,8 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-class BenchContext : public democore::DemoContext {
+class BenchContext : public democore::InertContext {
 public:
-    BenchContext() : DemoContext(democore::ProductionType::Demo) {}
-    void handleDeveloperKeys() override {}
-    bool isInitialized() override { return true; }
-    bool isRunning() override { return true; }
-    void initScenes() override {}
-    void start() override {}
-    void stop() override {}
-    void update() override {}
-    void draw() override {}
     void addTimelineEntry(const std::string&, int, int, int) override { ++entries; }
     int entries = 0;
 };

@@ -10,7 +10,7 @@
 
 #include "base/Log.h"
 #include "poemdisk/Poem.h"
-#include "script/DemoContext.h"
+#include "script/InertContext.h"
 #include "script/SongInfo.h"
 
 namespace scripttest {
@@ -62,18 +62,9 @@ struct TimelineRecord {
     }
 };
 
-class RecordingContext : public democore::DemoContext {
+class RecordingContext : public democore::InertContext {
 public:
-    explicit RecordingContext(democore::ProductionType type = democore::ProductionType::Demo) : DemoContext(type) {}
-
-    void handleDeveloperKeys() override {}
-    bool isInitialized() override { return true; }
-    bool isRunning() override { return true; }
-    void initScenes() override {}
-    void start() override {}
-    void stop() override {}
-    void update() override {}
-    void draw() override {}
+    explicit RecordingContext(democore::ProductionType type = democore::ProductionType::Demo) : InertContext(type) {}
 
     void addTimelineEntry(const std::string& scene, int start, int end, int priority) override
     {

@@ -12,7 +12,7 @@
 
 #include "base/Log.h"
 #include "poemdisk/Poem.h"
-#include "script/DemoContext.h"
+#include "script/InertContext.h"
 #include "script/SongInfo.h"
 
 namespace vellafuzz {
@@ -56,18 +56,9 @@ inline std::vector<std::string> splitLines(const std::string& text)
 }
 
 // A production of either type that keeps the records the loader hands it.
-class FuzzContext : public democore::DemoContext {
+class FuzzContext : public democore::InertContext {
 public:
-    explicit FuzzContext(democore::ProductionType type) : DemoContext(type) {}
-
-    void handleDeveloperKeys() override {}
-    bool isInitialized() override { return true; }
-    bool isRunning() override { return true; }
-    void initScenes() override {}
-    void start() override {}
-    void stop() override {}
-    void update() override {}
-    void draw() override {}
+    explicit FuzzContext(democore::ProductionType type) : InertContext(type) {}
 
     void addTimelineEntry(const std::string&, int, int, int) override { ++timelineEntries; }
     void setEndTime(int ms) override { endTime = ms; }
