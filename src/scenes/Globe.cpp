@@ -231,16 +231,23 @@ void Globe::drawMesh(const GlobeMesh& mesh, float a, float b, float zoom) const
     }
     glEnd();
     glDepthMask(GL_TRUE);
+    const auto fillAlpha = [&](const GlobeTriangle& t) { return b * t.alpha * t.fade * a * fillShare; };
+    float lowestAlpha = 1.0f;
+    for (const GlobeTriangle& t : mesh.triangles) {
+        lowestAlpha = std::min(lowestAlpha, fillAlpha(t));
+    }
+    blendUnlessOpaque(lowestAlpha);
     glBegin(GL_TRIANGLES);
     for (const GlobeTriangle& t : mesh.triangles) {
         const float k = (zoom + 1.0f - std::sin(t.fade * halfPi)) * 0.7f + 1.0f;
-        sendColour(t.colour, b * t.alpha * t.fade * a * fillShare);
+        sendColour(t.colour, fillAlpha(t));
         for (const Vector3& corner : t.corners) {
             const Vector3 p = corner * k;
             glVertex3f(p.x, p.y, p.z);
         }
     }
     glEnd();
+    glEnable(GL_BLEND);
 }
 
 void Globe::draw()

@@ -177,6 +177,7 @@ void ParticipantCube::draw(float a, float v)
 
     for (ParticipantFace* face : order) {
         const float flash = sync.getTriggers("participationsync2")->getPowerValue();
+        blendUnlessOpaque(alpha * fillShare);
         glBegin(GL_QUADS);
         int position = 0;
         for (const FaceQuad& q : face->quads) {
@@ -199,6 +200,7 @@ void ParticipantCube::draw(float a, float v)
             sendVertex(c[0] + (c[3] - c[0]) * fillGrowth);
         }
         glEnd();
+        glEnable(GL_BLEND);
 
         setLineWidth(1.0f);
         glBegin(GL_LINES);
