@@ -49,7 +49,7 @@ protected:
                         digest.add(c);
                     }
                     digest.add(p.flyOffset);
-                    digest.add(p.style);
+                    digest.add(static_cast<int>(p.style));
                     digest.add(p.fadeSpeed);
                 }
             }
@@ -73,7 +73,7 @@ TEST_F(BauhausScene, SideWallsEndWithThirtyThreePanelsAroundEightHoles)
             EXPECT_EQ(panels.size(), 33u);
             int holes = 0;
             for (const BauhausPanel& p : panels) {
-                holes += p.kind == 1 ? 1 : 0;
+                holes += p.kind == BauhausPanel::Kind::Hole ? 1 : 0;
                 EXPECT_LE(p.depth, BauhausWall::kMaxDepth);
             }
             EXPECT_EQ(holes, 8);
@@ -98,7 +98,7 @@ TEST_F(BauhausScene, PanelsFadeInToTheirTargetsAndLeftFloorsFadeAway)
     EXPECT_LE(scene.getFloors().size(), 12u);
     const auto& settled = scene.getFloors().front();
     for (const BauhausPanel& p : settled->walls[0]->panels) {
-        if (p.kind == 2) {
+        if (p.kind == BauhausPanel::Kind::Panel) {
             EXPECT_EQ(p.alpha, 1.0f);
             for (int i = 0; i < 4; ++i) {
                 EXPECT_EQ(p.drawn[i], p.target[i]);

@@ -44,7 +44,7 @@ protected:
                     d.add(q.raised[i]);
                 }
                 d.add(q.colour);
-                d.add(q.type);
+                d.add(static_cast<int>(q.type));
                 d.add(q.depth);
             }
         }
@@ -74,7 +74,7 @@ TEST_F(ParticipationScene, DivisionsFollowTheirStepsTypesAndDepthLimit)
                 EXPECT_EQ(q.face, face.quads.front().face);
             }
             const FaceQuad& first = face.quads.front();
-            EXPECT_EQ(first.type, 1);
+            EXPECT_EQ(first.type, FaceQuad::Type::Outline);
             EXPECT_EQ(first.colour, Color3(1.0f, 0.0f, 0.0f));
             EXPECT_EQ(first.raised[0], Vector3());
         }
@@ -90,13 +90,13 @@ TEST_F(ParticipationScene, FilledParentsAreReplacedAndTheBackdropIsAllFilled)
         // Each step removes one filled parent (or keeps the outline first quad).
         EXPECT_EQ(face.quads.size(), 1u + 4u + 5u * 3u);
         for (size_t i = 1; i < face.quads.size(); ++i) {
-            EXPECT_EQ(face.quads[i].type, 2);
+            EXPECT_EQ(face.quads[i].type, FaceQuad::Type::Filled);
             EXPECT_FALSE(face.quads[i].subdivided);
         }
     }
     for (const ParticipantFace& face : scene.getBackdrop().faces) {
         for (size_t i = 1; i < face.quads.size(); ++i) {
-            EXPECT_EQ(face.quads[i].type, 2);
+            EXPECT_EQ(face.quads[i].type, FaceQuad::Type::Filled);
         }
     }
 }

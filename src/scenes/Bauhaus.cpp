@@ -49,7 +49,7 @@ BauhausWall::BauhausWall(const Vector3& q0, const Vector3& q1, const Vector3& q2
     whole.target[1] = whole.drawn[1] = q1;
     whole.target[2] = whole.drawn[2] = q2;
     whole.target[3] = whole.drawn[3] = q3;
-    whole.kind = 2;
+    whole.kind = BauhausPanel::Kind::Panel;
     whole.depth = 0;
     whole.colour = pickPaletteColour();
     panels.push_back(whole);
@@ -63,7 +63,7 @@ BauhausWall::BauhausWall(const Vector3& q0, const Vector3& q1, const Vector3& q2
 
 void BauhausWall::cutOnce()
 {
-    auto eligible = [](const BauhausPanel& p) { return p.kind == 2 && p.depth < kMaxDepth; };
+    auto eligible = [](const BauhausPanel& p) { return p.kind == BauhausPanel::Kind::Panel && p.depth < kMaxDepth; };
     int chosen = -1;
     for (int pick = 0; pick < kMaxPicks; ++pick) {
         const int i = randomInt(static_cast<int>(panels.size()));
@@ -87,13 +87,13 @@ void BauhausWall::cutOnce()
 
     BauhausPanel parts[5];
     for (int i = 0; i < 5; ++i) {
-        parts[i].kind = i < 4 ? 2 : 1;
+        parts[i].kind = i < 4 ? BauhausPanel::Kind::Panel : BauhausPanel::Kind::Hole;
         parts[i].depth = d.depth + 1;
         parts[i].colour = d.colour;
         parts[i].alpha = 0.0f;
     }
     for (int i = 0; i < 4; ++i) {
-        parts[i].style = randomChance(0.75f) ? 1 : 2;
+        parts[i].style = randomChance(0.75f) ? BauhausPanel::Entry::FlyIn : BauhausPanel::Entry::Unfold;
     }
     for (int i = 0; i < 4; ++i) {
         parts[i].fadeSpeed = randomInRange(params.getRange("rectanglefadeinspeed"));
@@ -146,11 +146,11 @@ bool BauhausWall::step()
     for (BauhausPanel& p : panels) {
         p.alpha = std::min(1.0f, p.alpha + p.fadeSpeed);
         const float inv = 1.0f - p.alpha;
-        if (p.style == 1) {
+        if (p.style == BauhausPanel::Entry::FlyIn) {
             for (int i = 0; i < 4; ++i) {
                 p.drawn[i] = p.target[i] + p.flyOffset * inv;
             }
-        } else if (p.style == 2) {
+        } else {
             p.drawn[0] = p.target[0];
             p.drawn[1] = p.target[0] + (p.target[1] - p.target[0]) * p.alpha;
             p.drawn[2] = p.target[3] + (p.target[2] - p.target[3]) * p.alpha;
@@ -307,7 +307,7 @@ void Bauhaus::draw()
             }
             glBegin(GL_QUADS);
             for (const BauhausPanel& p : wall->panels) {
-                if (p.kind != 2) {
+                if (p.kind != BauhausPanel::Kind::Panel) {
                     continue;
                 }
                 glColor4f(0.0f, 0.0f, 0.0f, fillShare * p.alpha * wall->alpha * fade);
@@ -321,7 +321,7 @@ void Bauhaus::draw()
             unbindSceneShader();
 
             for (const BauhausPanel& p : wall->panels) {
-                if (p.kind != 2) {
+                if (p.kind != BauhausPanel::Kind::Panel) {
                     continue;
                 }
                 glColor4f(outline, outline, outline, p.alpha * wall->alpha * fade);

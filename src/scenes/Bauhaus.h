@@ -20,12 +20,17 @@ namespace democore {
 class Material;
 
 struct BauhausPanel {
+    // A hole is never drawn and never cut.
+    enum class Kind { Hole, Panel };
+    // How a panel arrives: flying in, or unfolding from one of its edges.
+    enum class Entry { FlyIn, Unfold };
+
     Vector3 target[4];
     Vector3 drawn[4];
     Color3 colour;
     int depth = 0;
-    int kind = 2;   // 2 a visible panel, 1 a hole (never drawn, never cut)
-    int style = 1;  // 1 fly in, 2 unfold from the edge 0–3
+    Kind kind = Kind::Panel;
+    Entry style = Entry::FlyIn;
     float alpha = 0.0f;
     float fadeSpeed = 0.0f;
     Vector3 flyOffset;

@@ -51,7 +51,7 @@ void ParticipantCube::build(bool asBackground)
         FaceQuad first;
         std::copy(layout[f].c, layout[f].c + 4, first.base);
         first.colour = Color3(1.0f, 0.0f, 0.0f);
-        first.type = 1;
+        first.type = FaceQuad::Type::Outline;
         first.depth = 0;
         first.face = layout[f].number;
         face.quads.push_back(first);
@@ -115,19 +115,19 @@ bool ParticipantCube::subdivide(ParticipantFace& face)
     if (background) {
         const float whiteChance = params.getFloat("backgroundwhiteprob");
         for (FaceQuad& child : children) {
-            child.type = 2;
+            child.type = FaceQuad::Type::Filled;
             child.colour = randomChance(whiteChance) ? Color3(1.0f, 1.0f, 1.0f) : pickPaletteColour();
         }
     } else {
         for (FaceQuad& child : children) {
             const float draw = randomFloat(1.0f);
-            child.type = params.getFloat("flatprobability") > draw ? 2 : 1;
+            child.type = params.getFloat("flatprobability") > draw ? FaceQuad::Type::Filled : FaceQuad::Type::Outline;
         }
         for (FaceQuad& child : children) {
             child.colour = pickPaletteColour();
         }
     }
-    if (parent.type == 2) {
+    if (parent.type == FaceQuad::Type::Filled) {
         face.quads.erase(face.quads.begin() + chosen);
     }
     const Vector3& normal = kNormals[std::max(0, std::min(5, parent.face))];
@@ -182,7 +182,7 @@ void ParticipantCube::draw(float a, float v)
         int position = 0;
         for (const FaceQuad& q : face->quads) {
             ++position;
-            if (q.type != 2) {
+            if (q.type != FaceQuad::Type::Filled) {
                 continue;
             }
             Color3 colour = q.colour;
@@ -205,7 +205,7 @@ void ParticipantCube::draw(float a, float v)
         setLineWidth(1.0f);
         glBegin(GL_LINES);
         for (const FaceQuad& q : face->quads) {
-            if (q.type != 1) {
+            if (q.type != FaceQuad::Type::Outline) {
                 continue;
             }
             sendColour(glow ? q.colour : Color3(0.0f, 0.0f, 0.0f), alpha);

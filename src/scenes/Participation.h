@@ -15,12 +15,14 @@
 namespace democore {
 
 struct FaceQuad {
+    enum class Type { Outline, Filled };
+
     Vector3 base[4];
     Vector3 raised[4];
     Color3 colour;
     bool subdivided = false;
     int depth = 0;
-    int type = 1;  // 1 drawn as an outline, 2 drawn filled
+    Type type = Type::Outline;
     int face = 0;
 };
 
