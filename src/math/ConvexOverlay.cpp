@@ -76,6 +76,21 @@ bool overlaps(const Box& a, const Box& b)
     return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
 }
 
+// Clips the subject by every edge of the convex cutter in turn: each piece
+// that falls beyond an edge goes to the sink, and what is left, the part of
+// the subject inside the cutter, is returned.
+template <typename Sink>
+Polygon clipInside(Polygon subject, const Polygon& cutter, Sink&& beyondSink)
+{
+    Polygon inside, outside;
+    for (std::size_t e = 0; e < cutter.size() && subject.size() >= 3; ++e) {
+        splitByLine(subject, cutter[e], cutter[(e + 1) % cutter.size()], inside, outside);
+        beyondSink(std::move(outside));
+        subject.swap(inside);
+    }
+    return subject;
+}
+
 }  // namespace
 
 ConvexOverlay::ConvexOverlay(const std::vector<std::vector<Point>>& polygons, std::size_t maxFaces)
@@ -105,46 +120,39 @@ void ConvexOverlay::cutBy(const Polygon& polygon, int index, std::size_t maxFace
     const Box box = boundsOf(polygon);
     const double scale = std::max(box.maxX - box.minX, box.maxY - box.minY);
     const double sliver = scale * scale * 1e-12;
-    const auto keep = [&](std::vector<Face>& into, Polygon&& corners, const std::vector<int>& cover) {
-        if (corners.size() >= 3 && signedArea(corners) > sliver) {
-            into.push_back(Face{std::move(corners), cover});
-        }
-    };
+    const auto isPiece = [&](const Polygon& corners) { return corners.size() >= 3 && signedArea(corners) > sliver; };
 
     std::vector<Face> next;
     std::vector<Polygon> uncovered{polygon};
-    Polygon inside, outside;
     for (Face& face : faces) {
-        if (!overlaps(box, boundsOf(face.corners))) {
+        const Box faceBox = boundsOf(face.corners);
+        if (!overlaps(box, faceBox)) {
             next.push_back(std::move(face));
             continue;
         }
-        Polygon remaining = face.corners;
-        for (std::size_t e = 0; e < polygon.size() && remaining.size() >= 3; ++e) {
-            splitByLine(remaining, polygon[e], polygon[(e + 1) % polygon.size()], inside, outside);
-            keep(next, std::move(outside), face.cover);
-            remaining.swap(inside);
+        Polygon inside = clipInside(face.corners, polygon, [&](Polygon&& outside) {
+            if (isPiece(outside)) {
+                next.push_back(Face{std::move(outside), face.cover});
+            }
+        });
+        if (isPiece(inside)) {
+            std::vector<int> cover = face.cover;
+            cover.push_back(index);
+            next.push_back(Face{std::move(inside), std::move(cover)});
         }
-        std::vector<int> cover = face.cover;
-        cover.push_back(index);
-        keep(next, std::move(remaining), cover);
 
         // What of the polygon this face covers is no longer uncovered.
-        const Box faceBox = boundsOf(face.corners);
         std::vector<Polygon> stillUncovered;
         for (Polygon& part : uncovered) {
             if (!overlaps(faceBox, boundsOf(part))) {
                 stillUncovered.push_back(std::move(part));
                 continue;
             }
-            Polygon rest = std::move(part);
-            for (std::size_t e = 0; e < face.corners.size() && rest.size() >= 3; ++e) {
-                splitByLine(rest, face.corners[e], face.corners[(e + 1) % face.corners.size()], inside, outside);
-                if (outside.size() >= 3 && signedArea(outside) > sliver) {
+            clipInside(std::move(part), face.corners, [&](Polygon&& outside) {
+                if (isPiece(outside)) {
                     stillUncovered.push_back(std::move(outside));
                 }
-                rest.swap(inside);
-            }
+            });
         }
         uncovered.swap(stillUncovered);
         if (next.size() + uncovered.size() > maxFaces) {
@@ -153,7 +161,9 @@ void ConvexOverlay::cutBy(const Polygon& polygon, int index, std::size_t maxFace
         }
     }
     for (Polygon& part : uncovered) {
-        keep(next, std::move(part), std::vector<int>{index});
+        if (isPiece(part)) {
+            next.push_back(Face{std::move(part), std::vector<int>{index}});
+        }
     }
     faces.swap(next);
 }

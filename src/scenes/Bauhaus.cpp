@@ -273,6 +273,28 @@ void Bauhaus::update()
     stepFloors();
 }
 
+namespace {
+
+float fillAlpha(const BauhausPanel& panel, const BauhausWall& wall, float fillShare, float fade)
+{
+    return fillShare * panel.alpha * wall.alpha * fade;
+}
+
+// The most translucent fill of a wall: when even that one is opaque, the
+// wall's fills are drawn without blending.
+float lowestFillAlpha(const BauhausWall& wall, float fillShare, float fade)
+{
+    float lowest = 1.0f;
+    for (const BauhausPanel& p : wall.panels) {
+        if (p.kind == BauhausPanel::Kind::Panel) {
+            lowest = std::min(lowest, fillAlpha(p, wall, fillShare, fade));
+        }
+    }
+    return lowest;
+}
+
+}  // namespace
+
 void Bauhaus::draw()
 {
     getParamManager().setCurrentNamespace("Bauhaus");
@@ -305,12 +327,13 @@ void Bauhaus::draw()
                 shader->setUniform1f("fogend", fogEnd);
                 shader->setUniform3f("cameraposition", sharedEye.x, sharedEye.y, sharedEye.z);
             }
+            blendUnlessOpaque(lowestFillAlpha(*wall, fillShare, fade));
             glBegin(GL_QUADS);
             for (const BauhausPanel& p : wall->panels) {
                 if (p.kind != BauhausPanel::Kind::Panel) {
                     continue;
                 }
-                glColor4f(0.0f, 0.0f, 0.0f, fillShare * p.alpha * wall->alpha * fade);
+                glColor4f(0.0f, 0.0f, 0.0f, fillAlpha(p, *wall, fillShare, fade));
                 static const float texCoords[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                 for (int i = 0; i < 4; ++i) {
                     glTexCoord2f(texCoords[i][0], texCoords[i][1]);
@@ -319,6 +342,7 @@ void Bauhaus::draw()
             }
             glEnd();
             unbindSceneShader();
+            glEnable(GL_BLEND);
 
             for (const BauhausPanel& p : wall->panels) {
                 if (p.kind != BauhausPanel::Kind::Panel) {

@@ -333,7 +333,7 @@ void Wovenmesh::draw()
     const float fadeOut = sync.getEvent("wovenfadeout")->getValue();
     drawStrandsAndKnots(sync01, 1.0f - fadeOut);
     drawFloorShadows(1.0f - fadeOut);
-    drawKnotCubes();
+    drawKnotCubes(fadeOut);
     if (sync.getTriggers("wovenhide")->getPowerValue() <= 0.0001f) {
         drawTrails(fadeOut);
     }
@@ -415,11 +415,17 @@ void Wovenmesh::drawFloorShadows(float keep) const
     }
 }
 
-void Wovenmesh::drawKnotCubes() const
+// The knot cubes and the trails are opaque until the fade-out begins (the
+// shader's alpha is one minus it), so until then they are drawn without
+// blending.
+void Wovenmesh::drawKnotCubes(float fadeOut) const
 {
-    if (!bindFogShader("wovenmesh", sharedEye)) {
+    Shader* shader = bindFogShader("wovenmesh", sharedEye);
+    if (!shader) {
         return;
     }
+    shader->setUniform1f("fadeout", fadeOut);
+    blendUnlessOpaque(1.0f - fadeOut);
     applyMaterial(meshMaterial);
     for (const auto& element : elements) {
         if (element->mesh) {
@@ -427,6 +433,7 @@ void Wovenmesh::drawKnotCubes() const
         }
     }
     unbindSceneShader();
+    glEnable(GL_BLEND);
 }
 
 void Wovenmesh::drawTrails(float fadeOut) const
@@ -434,15 +441,17 @@ void Wovenmesh::drawTrails(float fadeOut) const
     for (const auto& path : paths) {
         Shader* shader = bindFogShader("wovenmesh", sharedEye);
         if (!shader) {
-            return;
+            break;
         }
         shader->setUniform1f("fadeout", fadeOut);
+        blendUnlessOpaque(1.0f - fadeOut);
         for (const auto& cube : path->cubes) {
             applyMaterial(cube->material);
             cube->mesh->draw();
         }
         unbindSceneShader();
     }
+    glEnable(GL_BLEND);
 }
 
 }  // namespace democore

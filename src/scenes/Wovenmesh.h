@@ -98,7 +98,7 @@ private:
     static float lifeOf(const WovenElement& element);
     void drawStrandsAndKnots(float sync01, float keep) const;
     void drawFloorShadows(float keep) const;
-    void drawKnotCubes() const;
+    void drawKnotCubes(float fadeOut) const;
     void drawTrails(float fadeOut) const;
 
     Vector3 head;
