@@ -1,6 +1,7 @@
 // The production's scenes drawn into a real window: at a busy moment of each
-// entry they put something on the screen without an OpenGL error, and with
-// their namespace missing they still draw without one.
+// entry they put something on the screen without an OpenGL error, with their
+// namespace missing they still draw without one, and what they draw does not
+// depend on what was left in a shared shader before.
 
 #include "SceneWindowSupport.h"
 
@@ -144,6 +145,28 @@ TEST_F(SceneDrawing, OnABlankBlackCanvasTheSameColoursComeOut)
     }
     EXPECT_EQ(differing, 0u);
     EXPECT_GT(lit, 1000u) << "sextuplet drew (almost) nothing";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Wovenmesh's knot cubes and trails share one shader; the knot cubes, drawn
+// first, must set its fade-out themselves rather than take the last value.
+TEST_F(SceneDrawing, WovenmeshKnotCubesIgnoreAFadeOutLeftInTheirShader)
+{
+    Scene* scene = demo.getScene("wovenmesh");
+    ASSERT_NE(scene, nullptr);
+    scripttest::TimelineRecord entry;
+    ASSERT_TRUE(scenetest::findEntry(timeline, "wovenmesh", entry));
+    stepTo(*scene, entry.start, entry.end, 69300);
+    Shader* shader = getShaderManager().getShader("wovenmesh");
+    ASSERT_NE(shader, nullptr);
+    std::vector<unsigned char> frames[2];
+    for (int left : {0, 1}) {
+        shader->bind();
+        shader->setUniform1f("fadeout", static_cast<float>(left));
+        getShaderManager().unbindShader();
+        frames[left] = drawOnce(*scene, 1.0f);
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << "the knot cubes took the fade-out left in the shader";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
