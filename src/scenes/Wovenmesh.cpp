@@ -415,43 +415,52 @@ void Wovenmesh::drawFloorShadows(float keep) const
     }
 }
 
-// The knot cubes and the trails are opaque until the fade-out begins (the
-// shader's alpha is one minus it), so until then they are drawn without
-// blending.
-void Wovenmesh::drawKnotCubes(float fadeOut) const
+// The knot cubes and the trails share one shader, bound with this frame's
+// fade-out. They are opaque until the fade-out begins (the shader's alpha is
+// one minus it), so until then they are drawn without blending.
+bool Wovenmesh::bindCubeShader(float fadeOut) const
 {
     Shader* shader = bindFogShader("wovenmesh", sharedEye);
     if (!shader) {
-        return;
+        return false;
     }
     shader->setUniform1f("fadeout", fadeOut);
     blendUnlessOpaque(1.0f - fadeOut);
+    return true;
+}
+
+void Wovenmesh::endCubes()
+{
+    unbindSceneShader();
+    glEnable(GL_BLEND);
+}
+
+void Wovenmesh::drawKnotCubes(float fadeOut) const
+{
+    if (!bindCubeShader(fadeOut)) {
+        return;
+    }
     applyMaterial(meshMaterial);
     for (const auto& element : elements) {
         if (element->mesh) {
             element->mesh->draw();
         }
     }
-    unbindSceneShader();
-    glEnable(GL_BLEND);
+    endCubes();
 }
 
 void Wovenmesh::drawTrails(float fadeOut) const
 {
+    if (!bindCubeShader(fadeOut)) {
+        return;
+    }
     for (const auto& path : paths) {
-        Shader* shader = bindFogShader("wovenmesh", sharedEye);
-        if (!shader) {
-            break;
-        }
-        shader->setUniform1f("fadeout", fadeOut);
-        blendUnlessOpaque(1.0f - fadeOut);
         for (const auto& cube : path->cubes) {
             applyMaterial(cube->material);
             cube->mesh->draw();
         }
-        unbindSceneShader();
     }
-    glEnable(GL_BLEND);
+    endCubes();
 }
 
 }  // namespace democore

@@ -98,6 +98,8 @@ private:
     static float lifeOf(const WovenElement& element);
     void drawStrandsAndKnots(float sync01, float keep) const;
     void drawFloorShadows(float keep) const;
+    bool bindCubeShader(float fadeOut) const;
+    static void endCubes();
     void drawKnotCubes(float fadeOut) const;
     void drawTrails(float fadeOut) const;
 
