@@ -6,8 +6,13 @@
 # The tarball is flat: the program, data/, README.md, the release text
 # vella.nfo, the manual page and the copyright; it plays from wherever it
 # is unpacked.
+# With --windows it writes the Windows archive instead
+# (tools/windows/package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--windows" ]; then
+    exec bash tools/windows/package.sh
+fi
 SOURCE="$PWD"
 BUILD_DIR="$(realpath -m "${VELLA_BUILD_DIR:-build}")"
 DIST_DIR="$(realpath -m "${VELLA_DIST_DIR:-dist}")"

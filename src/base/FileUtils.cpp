@@ -40,7 +40,9 @@ bool readLines(const std::string& path, std::vector<std::string>& lines, bool lo
 std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines;
-    size_t start = 0;
+    // A byte-order mark that Windows editors put before UTF-8 text would
+    // otherwise glue itself to the first word.
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) {
@@ -68,7 +70,8 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines)
 {
     const std::string temporary = path + ".tmp";
     {
-        std::ofstream file(temporary, std::ios::out | std::ios::trunc);
+        // Binary: a line ends in a line feed on every system.
+        std::ofstream file(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
         if (!file)
             return false;
         for (const std::string& line : lines)
@@ -80,8 +83,12 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines)
             return false;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    // std::filesystem replaces an existing target on Windows too, where the
+    // C library's rename refuses to.
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) {
+        fs::remove(temporary, error);
         return false;
     }
     return true;

@@ -23,7 +23,8 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines);
 
 // The lines of a text, split at line feeds with a carriage return before one
 // removed (LF or CRLF), empty lines kept; a final line feed ends the last line
-// rather than starting an empty one.
+// rather than starting an empty one. A UTF-8 byte-order mark at the start is
+// dropped.
 std::vector<std::string> splitLines(const std::string& text);
 
 // Appends the blank-separated words of a text (blank, tab, CR, LF, VT, FF).

@@ -8,17 +8,14 @@
 
 #include "base/Log.h"
 
-#include "base/FileUtils.h"
+#include "base/AppFolders.h"
+#include "base/OutputFile.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
 #include <sstream>
 #include <streambuf>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace democore {
 
@@ -31,25 +28,21 @@ public:
     bool open(const std::string& path)
     {
         close();
-        descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        return descriptor >= 0;
+        return file.create(path);
     }
 
     // Writes out a last unfinished line, then closes the file.
     void close()
     {
-        if (descriptor >= 0) {
-            writeAll(pending.data(), pending.size());
-            ::close(descriptor);
-        }
-        descriptor = -1;
+        file.write(pending.data(), pending.size());
+        file.close();
         pending.clear();
     }
 
 protected:
     int_type overflow(int_type ch) override
     {
-        if (descriptor < 0) {
+        if (!file.isOpen()) {
             return traits_type::eof();
         }
         if (traits_type::eq_int_type(ch, traits_type::eof())) {
@@ -61,60 +54,53 @@ protected:
 
     std::streamsize xsputn(const char* text, std::streamsize count) override
     {
-        if (descriptor < 0) {
+        if (!file.isOpen()) {
             return 0;
         }
         pending.append(text, static_cast<size_t>(count));
         const size_t end = pending.rfind('\n');
         if (end != std::string::npos) {
-            writeAll(pending.data(), end + 1);
+            file.write(pending.data(), end + 1);
             pending.erase(0, end + 1);
         }
         return count;
     }
 
     // A flush in the middle of a line keeps the piece until the line feed.
-    int sync() override { return descriptor >= 0 ? 0 : -1; }
+    int sync() override { return file.isOpen() ? 0 : -1; }
 
 private:
-    void writeAll(const char* data, size_t size)
-    {
-        while (size > 0) {
-            const ssize_t written = ::write(descriptor, data, size);
-            if (written < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return;  // a full disk loses the log, nothing else
-            }
-            data += written;
-            size -= static_cast<size_t>(written);
-        }
-    }
-
-    int descriptor = -1;
+    OutputFile file;
     std::string pending;
 };
 
-// log.txt in the current directory; when that is not writable (an installed
-// copy started from / or a read-only folder), in the user's state directory,
-// and stderr says so once.
+std::string logPathIn(const std::string& folder)
+{
+    return folder.empty() ? "log.txt" : folder + "/log.txt";
+}
+
+// log.txt in the first log folder (the current directory, or the
+// executable's on Windows); when that is not writable (an installed copy
+// started from / or a read-only folder), in the user's state folder, and
+// stderr says so once.
 struct LogFile {
     LogFile() : stream(&buffer)
     {
-        if (buffer.open("log.txt"))
+        const std::string first = firstLogFolder();
+        if (buffer.open(logPathIn(first)))
             return;
-        const std::string folder = xdgAppDirectory("XDG_STATE_HOME", ".local/state");
+        const std::string firstName = first.empty() ? "the current directory" : first;
+        const std::string folder = userStateFolder();
         std::error_code error;
         if (!folder.empty())
-            std::filesystem::create_directories(folder, error);
-        const std::string path = folder + "/log.txt";
+            std::filesystem::create_directories(std::filesystem::u8path(folder), error);
+        const std::string path = logPathIn(folder);
         if (!folder.empty() && buffer.open(path)) {
-            std::fprintf(stderr, "vella: the current directory is not writable, the log is %s\n", path.c_str());
+            std::fprintf(stderr, "vella: %s is not writable, the log is %s\n", firstName.c_str(), path.c_str());
             return;
         }
-        std::fprintf(stderr, "vella: no log: neither the current directory nor %s is writable\n",
-                     folder.empty() ? "$XDG_STATE_HOME" : folder.c_str());
+        std::fprintf(stderr, "vella: no log: neither %s nor %s is writable\n", firstName.c_str(),
+                     folder.empty() ? "the user's state folder" : folder.c_str());
         stream.setstate(std::ios::badbit);
     }
     LineFileBuffer buffer;

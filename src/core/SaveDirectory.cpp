@@ -3,11 +3,9 @@
 
 #include "core/SaveDirectory.h"
 
-#include "base/FileUtils.h"
+#include "base/AppFolders.h"
 #include "base/Log.h"
 #include "math/SplineManager.h"
-
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -41,8 +39,7 @@ std::string chooseSaveDirectory(const std::string& dataRoot, bool dataWritable, 
 
 void useSaveDirectory(const std::string& dataRoot)
 {
-    const bool writable = access("data", W_OK) == 0;
-    chosenDirectory() = chooseSaveDirectory(dataRoot, writable, xdgAppDirectory("XDG_DATA_HOME", ".local/share"));
+    chosenDirectory() = chooseSaveDirectory(dataRoot, isWritableFolder("data"), userDataFolder());
     demomath::getSplineManager().setSaveDirectory(chosenDirectory() + "splines/");
     logLine("saves go to " + chosenDirectory());
 }

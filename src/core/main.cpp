@@ -1,14 +1,13 @@
 // Entry point: the command line, its checks that need no window, the data
 // directory, then one production run (the demo or the poetry disk).
 
-#include <unistd.h>
-
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "base/AppFolders.h"
 #include "base/Log.h"
 #include "core/BuildVersion.h"
 #include "core/CommandLine.h"
@@ -16,6 +15,7 @@
 #include "core/SaveDirectory.h"
 #include "platform/ChildProcess.h"
 #include "platform/InterruptSignal.h"
+#include "platform/ProcessStart.h"
 #include "render/DemoSystem.h"
 
 namespace fs = std::filesystem;
@@ -41,9 +41,9 @@ fs::path findDataRoot(const std::string& given)
     const fs::path current = fs::current_path(error);
     if (hasScript(current))
         return current;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path folder = executable.parent_path();
+    const std::string executable = executableFolder();
+    if (!executable.empty()) {
+        const fs::path folder = fs::u8path(executable);
         if (hasScript(folder))
             return folder;
         if (hasScript(folder.parent_path()))
@@ -59,7 +59,8 @@ fs::path findDataRoot(const std::string& given)
 
 int main(int argc, char** argv)
 {
-    const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    useParentConsole();
+    const CommandLineResult parsed = parseCommandLine(commandLineArguments(argc, argv));
     if (!parsed.ok) {
         std::cerr << "vella: " << parsed.error << "\n";
         return 2;
@@ -111,15 +112,16 @@ int main(int argc, char** argv)
     if (options.rendering())
         installInterruptHandler();
 
-    // log.txt was opened in the starting directory; data paths are relative
+    // log.txt is already open (in the starting directory); data paths are relative
     // to the data root from here on.
     const fs::path root = findDataRoot(options.dataDir);
-    if (chdir(root.c_str()) != 0) {
-        std::cerr << "vella: cannot enter data directory '" << root.string() << "'\n";
+    fs::current_path(root, error);
+    if (error) {
+        std::cerr << "vella: cannot enter data directory '" << root.u8string() << "'\n";
         return 2;
     }
 
-    useSaveDirectory(root.string());
+    useSaveDirectory(root.u8string());
     getDemoSystem().forceDeveloperMode(options.developer);
     try {
         return runProduction(options, options.poetry ? Production::Kind::Poetry : Production::Kind::Demo);

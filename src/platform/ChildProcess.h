@@ -1,12 +1,13 @@
 #pragma once
-// A child program fed through a pipe to its standard input (POSIX). It is
-// started from an argument vector, never through a shell, in a process group
-// of its own so that the terminal's Ctrl+C reaches only this process; the
-// child's end of input is this side closing the pipe.
+// A child program fed through a pipe to its standard input. It is started
+// from an argument vector, never through a shell, in a process group of its
+// own so that the terminal's Ctrl+C reaches only this process; the child's
+// end of input is this side closing the pipe. The system's form lives in
+// ChildProcessPosix.cpp and ChildProcessWindows.cpp.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace democore {
@@ -25,7 +26,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Runs args[0] (looked up on PATH unless it holds a '/'). False with a
+    // Runs args[0] (looked up on PATH unless it holds a path separator; on
+    // Windows ".exe" may be left out). False with a
     // reason in `error` when it cannot be started. From here on a write to a
     // child that has gone is an error value, not a SIGPIPE.
     bool start(const std::vector<std::string>& args, std::string& error);
@@ -42,17 +44,19 @@ public:
     // never ran. Returns the same value when called again.
     int wait();
 
-    bool started() const { return pid > 0 || status >= 0; }
-    // errno of the last failed write (EPIPE: the child stopped reading).
+    bool started() const { return process != kNone || status >= 0; }
+    // errno value of the last failed write (EPIPE: the child stopped reading).
     int writeError() const { return lastWriteError; }
 
     // The full path of an executable file of that name on PATH; empty when
-    // there is none. A name with a '/' is checked as given.
+    // there is none. A name with a path separator is checked as given.
     static std::string findOnPath(const std::string& name);
 
 private:
-    pid_t pid = -1;
-    int input = -1;
+    static constexpr std::intptr_t kNone = -1;
+    // A process id and a file descriptor, or a process and a pipe handle.
+    std::intptr_t process = kNone;
+    std::intptr_t input = kNone;
     int status = -1;
     int lastWriteError = 0;
 };

@@ -2,7 +2,8 @@
 // A lost display connection (the X server ended or was killed) ends the
 // program with a log line. Left to the default, Xlib calls exit(), whose
 // static destructors close the window over the dead connection and spin
-// there for ever.
+// there for ever. Windows has no display connection to lose: there the call
+// does nothing.
 
 namespace democore {
 

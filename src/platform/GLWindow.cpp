@@ -15,6 +15,7 @@
 
 #include "base/Log.h"
 #include "platform/DisplayLoss.h"
+#include "platform/DriverChoice.h"
 
 namespace democore {
 
@@ -67,10 +68,10 @@ bool GLWindow::acquireVideo()
     if (acquired) {
         return true;
     }
-    // X11 only: without a display SDL would otherwise take its offscreen
-    // driver, whose EGL context GLEW cannot use. SDL_VIDEODRIVER in the
-    // environment still wins.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const std::string driver = videoDriverHint();
+    if (!driver.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    }
     for (int attempt = 0; attempt < 3 && !acquired; ++attempt) {
         if (attempt > 0) {
             SDL_Delay(200);

@@ -15,10 +15,9 @@
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
 #include "base/Log.h"
 #include "platform/AudioSource.h"
+#include "platform/DriverChoice.h"
 
 namespace democore {
 
@@ -30,24 +29,6 @@ std::atomic<bool> soundAllowed{true};
 void audioCallback(void* userdata, Uint8* stream, int length)
 {
     static_cast<Sound*>(userdata)->mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
-}
-
-// The SDL drivers of the sound servers whose sockets exist, comma separated.
-std::string reachableSoundServers()
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string userDir =
-        runtime != nullptr && *runtime != '\0' ? std::string(runtime) : "/run/user/" + std::to_string(getuid());
-    std::string drivers;
-    auto add = [&drivers](const char* name) { drivers += (drivers.empty() ? "" : ",") + std::string(name); };
-    if (std::getenv("PIPEWIRE_REMOTE") != nullptr || access((userDir + "/pipewire-0").c_str(), F_OK) == 0) {
-        add("pipewire");
-    }
-    if (std::getenv("PULSE_SERVER") != nullptr || access((userDir + "/pulse/native").c_str(), F_OK) == 0 ||
-        access("/run/pulse/native", F_OK) == 0 || access("/var/run/pulse/native", F_OK) == 0) {
-        add("pulseaudio");
-    }
-    return drivers;
 }
 
 }  // namespace
@@ -137,16 +118,12 @@ bool Sound::init()
     if (device_ != 0) {
         return true;
     }
-    // Without sound hardware ALSA can only fail (loudly, on stderr); a sound
-    // server may still forward the output elsewhere, but only one whose socket
-    // exists can answer: asking the others costs start-up time for nothing.
-    // SDL_AUDIODRIVER wins.
-    if (std::getenv("SDL_AUDIODRIVER") == nullptr && access("/dev/snd", F_OK) != 0) {
-        const std::string servers = reachableSoundServers();
-        if (servers.empty()) {
-            logLine("no sound hardware or sound server, playing silently");
-        }
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, servers.empty() ? "dummy" : servers.c_str());
+    const std::string drivers = soundDriverHint();
+    if (drivers == "dummy") {
+        logLine("no sound hardware or sound server, playing silently");
+    }
+    if (!drivers.empty()) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         audioHeld_ = true;

@@ -103,10 +103,7 @@ void ScriptLoader::readText(const std::string& text)
     m_cursor = 0;
     bool inComment = false;
     int number = 0;
-    // A byte-order mark left by some editors would otherwise glue itself to
-    // the first keyword.
-    const bool byteOrderMark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    for (std::string& line : splitLines(byteOrderMark ? text.substr(3) : text)) {
+    for (std::string& line : splitLines(text)) {
         ++number;
         // Only the first two characters of a line mark a comment block.
         if (line.compare(0, 2, "/*") == 0) {

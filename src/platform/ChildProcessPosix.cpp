@@ -107,14 +107,14 @@ bool ChildProcess::start(const std::vector<std::string>& args, std::string& erro
         error = "cannot start " + args[0] + ": " + std::strerror(result);
         return false;
     }
-    pid = child;
+    process = child;
     input = ends[1];
     return true;
 }
 
 bool ChildProcess::write(const std::vector<Piece>& pieces)
 {
-    if (input < 0) {
+    if (input == kNone) {
         lastWriteError = EPIPE;
         return false;
     }
@@ -129,7 +129,7 @@ bool ChildProcess::write(const std::vector<Piece>& pieces)
             vectors[count].iov_len = pieces[i].size - skip;
             ++count;
         }
-        const ssize_t written = writev(input, vectors, count);
+        const ssize_t written = writev(static_cast<int>(input), vectors, count);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -150,23 +150,23 @@ bool ChildProcess::write(const std::vector<Piece>& pieces)
 
 void ChildProcess::closeInput()
 {
-    if (input >= 0) {
-        close(input);
-        input = -1;
+    if (input != kNone) {
+        close(static_cast<int>(input));
+        input = kNone;
     }
 }
 
 int ChildProcess::wait()
 {
     closeInput();
-    if (pid <= 0)
+    if (process == kNone)
         return status;
     int raw = 0;
     pid_t done;
     do {
-        done = waitpid(pid, &raw, 0);
+        done = waitpid(static_cast<pid_t>(process), &raw, 0);
     } while (done < 0 && errno == EINTR);
-    pid = -1;
+    process = kNone;
     if (done < 0)
         status = 255;
     else if (WIFEXITED(raw))

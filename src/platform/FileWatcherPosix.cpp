@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "base/Log.h"
 
@@ -28,9 +29,30 @@ std::string joinPath(const std::string& directory, const char* name)
 
 }  // namespace
 
-FileWatcher::~FileWatcher()
+struct FileWatcher::State {
+    ~State()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    void watchTree(const std::string& directory);
+    void watchDirectory(const std::string& directory);
+
+    int fd = -1;
+    std::string root;
+    // Watch descriptor to its directory, relative to root ("" for root).
+    std::map<int, std::string> directories;
+    // Events are read into this buffer; inotify never splits an event.
+    alignas(8) char buffer[8192];
+};
+
+FileWatcher::FileWatcher() = default;
+
+FileWatcher::~FileWatcher() = default;
+
+bool FileWatcher::isActive() const
 {
-    stop();
+    return state_ != nullptr;
 }
 
 bool FileWatcher::start(const std::string& root)
@@ -41,29 +63,28 @@ bool FileWatcher::start(const std::string& root)
         logLine("file watch: " + root + " is not a directory, not watching");
         return false;
     }
-    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0) {
+    auto state = std::make_unique<State>();
+    state->fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (state->fd < 0) {
         logLine(std::string("file watch: inotify unavailable (") + std::strerror(errno) + "), not watching");
         return false;
     }
-    root_ = root;
-    watchTree("");
+    state->root = root;
+    state->watchTree("");
+    state_ = std::move(state);
     return true;
 }
 
 void FileWatcher::stop()
 {
-    if (fd_ >= 0)
-        close(fd_);
-    fd_ = -1;
-    directories_.clear();
+    state_.reset();
 }
 
-void FileWatcher::watchTree(const std::string& directory)
+void FileWatcher::State::watchTree(const std::string& directory)
 {
     watchDirectory(directory);
     std::error_code error;
-    const std::filesystem::path full = directory.empty() ? root_ : root_ + "/" + directory;
+    const std::filesystem::path full = directory.empty() ? root : root + "/" + directory;
     for (const auto& entry : std::filesystem::directory_iterator(full, error)) {
         std::error_code typeError;
         if (entry.is_directory(typeError))
@@ -71,38 +92,39 @@ void FileWatcher::watchTree(const std::string& directory)
     }
 }
 
-void FileWatcher::watchDirectory(const std::string& directory)
+void FileWatcher::State::watchDirectory(const std::string& directory)
 {
-    const std::string full = directory.empty() ? root_ : root_ + "/" + directory;
+    const std::string full = directory.empty() ? root : root + "/" + directory;
     // IN_MASK_ADD is not used: a directory seen twice keeps one watch.
-    const int watch = inotify_add_watch(fd_, full.c_str(), kWatchMask);
+    const int watch = inotify_add_watch(fd, full.c_str(), kWatchMask);
     if (watch < 0) {
         logLine("file watch: cannot watch " + full + " (" + std::strerror(errno) + ")");
         return;
     }
-    directories_[watch] = directory;
+    directories[watch] = directory;
 }
 
 void FileWatcher::poll(std::vector<std::string>& changed)
 {
-    if (fd_ < 0)
+    if (!state_)
         return;
+    State& state = *state_;
     for (;;) {
-        const ssize_t length = read(fd_, buffer_, sizeof buffer_);
+        const ssize_t length = read(state.fd, state.buffer, sizeof state.buffer);
         if (length <= 0)
             return;  // EAGAIN: nothing more queued
         for (ssize_t offset = 0; offset < length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer_ + offset);
+            const auto* event = reinterpret_cast<const inotify_event*>(state.buffer + offset);
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
                 logLine("file watch: too many changes at once, some were missed");
                 continue;
             }
-            auto directory = directories_.find(event->wd);
-            if (directory == directories_.end())
+            auto directory = state.directories.find(event->wd);
+            if (directory == state.directories.end())
                 continue;
             if (event->mask & (IN_IGNORED | IN_DELETE_SELF)) {
-                directories_.erase(directory);
+                state.directories.erase(directory);
                 continue;
             }
             if (event->len == 0)
@@ -110,7 +132,7 @@ void FileWatcher::poll(std::vector<std::string>& changed)
             const std::string path = joinPath(directory->second, event->name);
             if (event->mask & IN_ISDIR) {
                 if (event->mask & (IN_CREATE | IN_MOVED_TO))
-                    watchTree(path);
+                    state.watchTree(path);
                 continue;
             }
             if (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO))
