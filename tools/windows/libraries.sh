@@ -56,8 +56,29 @@ fetch_source()
     return 1
 }
 
-# build PACKAGE CMAKE_SUBFOLDER [CMAKE OPTION...]: configures, builds and
-# installs one source package into the prefix unless this version is done.
+# Configures and builds with CMake from the source's subfolder, or with the
+# source's own configure script when the subfolder is "configure" (for a
+# source whose release tarball lacks parts of its CMake files).
+configure_and_make()
+{
+    local source="$1" subfolder="$2" build="$3"
+    shift 3
+    if [ "$subfolder" = configure ]; then
+        mkdir -p "$build"
+        (cd "$build" && CC=x86_64-w64-mingw32-gcc-posix CFLAGS="-O2" "$source/configure" \
+            --host=x86_64-w64-mingw32 --prefix="$PREFIX" --disable-shared --enable-static "$@") ||
+            return 1
+        return 0
+    fi
+    cmake -S "$source/$subfolder" -B "$build" \
+        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DVELLA_WIN64_PREFIX="$PREFIX" \
+        -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_INSTALL_LIBDIR=lib \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF \
+        -Wno-dev "$@"
+}
+
+# build PACKAGE SUBFOLDER [OPTION...]: configures, builds and installs one
+# source package into the prefix unless this version is done.
 build()
 {
     local package="$1" subfolder="$2"
@@ -72,16 +93,17 @@ build()
     local source
     source="$(find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
     echo "windows libraries: building $package $version" >&2
-    cmake -S "$source/$subfolder" -B "$folder/build" \
-        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DVELLA_WIN64_PREFIX="$PREFIX" \
-        -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_INSTALL_LIBDIR=lib \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF \
-        -Wno-dev "$@" >"$folder/configure.log" 2>&1 ||
+    configure_and_make "$source" "$subfolder" "$folder/build" "$@" >"$folder/configure.log" 2>&1 ||
         { tail -n 40 "$folder/configure.log" >&2; return 1; }
-    cmake --build "$folder/build" --parallel "$JOBS" >"$folder/build.log" 2>&1 ||
-        { tail -n 40 "$folder/build.log" >&2; return 1; }
-    cmake --install "$folder/build" >"$folder/install.log" 2>&1 ||
-        { tail -n 40 "$folder/install.log" >&2; return 1; }
+    if [ "$subfolder" = configure ]; then
+        make -C "$folder/build" -j "$JOBS" install >"$folder/build.log" 2>&1 ||
+            { tail -n 40 "$folder/build.log" >&2; return 1; }
+    else
+        cmake --build "$folder/build" --parallel "$JOBS" >"$folder/build.log" 2>&1 ||
+            { tail -n 40 "$folder/build.log" >&2; return 1; }
+        cmake --install "$folder/build" >"$folder/install.log" 2>&1 ||
+            { tail -n 40 "$folder/install.log" >&2; return 1; }
+    fi
     rm -rf "$folder"
     touch "$STAMPS/${package}_$version"
     local seconds=$((SECONDS - started))
@@ -96,9 +118,9 @@ build libogg . -DINSTALL_DOCS=OFF
 build libvorbis .
 # libsndfile reads Ogg Vorbis only when FLAC and Opus are there as well.
 build flac . -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOCS=OFF -DBUILD_CXXLIBS=OFF \
-    -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_STACK_PROTECTOR=OFF
-build opus . -DOPUS_BUILD_PROGRAMS=OFF -DOPUS_BUILD_TESTING=OFF -DOPUS_STACK_PROTECTOR=OFF \
-    -DOPUS_FORTIFY_SOURCE=OFF
+    -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_STACK_PROTECTOR=OFF -DWITH_FORTIFY_SOURCE=OFF
+# Opus's release tarball lacks some of its CMake files.
+build opus configure --disable-doc --disable-extra-programs --disable-stack-protector
 build libsndfile . -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
     -DBUILD_EXAMPLES=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF -DBUILD_REGTEST=OFF
 build libpng1.6 . -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
