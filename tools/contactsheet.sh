@@ -111,7 +111,7 @@ for t in "${TIMES[@]}"; do
 done
 
 title="vella  $MODE  every ${EVERY} ms"
-[ ${#NEON[@]} -eq 0 ] || title="$title  Neon lights (capture $size)"
+[ ${#NEON[@]} -eq 0 ] || title="$title  Neon lights"
 montage "${TILES[@]}" -tile 6x -geometry +4+4 -depth 8 -font DejaVu-Sans -pointsize 13 -background '#202024' -fill '#e8e8e8' \
     -title "$title" "$OUT"
 echo "$OUT: ${#TIMES[@]} frames, 0 to $ENDTIME ms"
