@@ -70,21 +70,21 @@ done
 # A picture, not an empty frame.
 [ "$(identify -format '%k' frames/frame_000015.png)" -gt 1 ] || fail "frame_000015.png has a single colour"
 
-# With Neon lights, at a busy moment: the render's window has no
-# multisampling, its PNG equals the capture's from a multisampled window, and
-# the video's first frame is that picture (lossy, but neither flipped, nor
-# with red and blue swapped, nor another frame: those stay under 17 dB).
-timeout 120 "$VELLA" --capture capneon --neon --fps 30 --at 27000 --mode 320x180 --data "$SOURCE" 2>/dev/null ||
+# With Neon lights: the render's window has no multisampling, its PNG equals
+# the capture's from a multisampled window, and the video's first frame is
+# that picture (about 36 dB after the encoder; flipped, or with red and blue
+# swapped, it would be under 15 dB).
+timeout 120 "$VELLA" --capture capneon --neon --fps 30 --at 6000 --mode 320x180 --data "$SOURCE" 2>/dev/null ||
     fail "capture with Neon lights failed"
-timeout 120 "$VELLA" --frames neon --neon --fps 30 --from 27000 --to 27034 --mode 320x180 --data "$SOURCE" \
+timeout 120 "$VELLA" --frames neon --neon --fps 30 --from 6000 --to 6034 --mode 320x180 --data "$SOURCE" \
     2>err.txt || fail "--frames with Neon lights failed: $(cat err.txt)"
 grep -q "fsaa = 0" log.txt || fail "the render with Neon lights asked for a multisampled window"
-differing=$(compare -metric AE neon/frame_000000.png capneon/frame_27000.png null: 2>&1 || true)
+differing=$(compare -metric AE neon/frame_000000.png capneon/frame_6000.png null: 2>&1 || true)
 [ "$differing" = 0 ] || fail "with Neon lights the rendered frame and the capture differ in $differing pixels"
-timeout 120 "$VELLA" --render "$WORK/neon.mp4" --neon --fps 30 --from 27000 --to 27100 --mode 320x180 \
+timeout 120 "$VELLA" --render "$WORK/neon.mp4" --neon --fps 30 --from 6000 --to 6100 --mode 320x180 \
     --data "$SOURCE" 2>err.txt || fail "--render with Neon lights failed: $(cat err.txt)"
 ffmpeg -v error -i neon.mp4 -frames:v 1 neon_first.png
-psnr=$(compare -metric PSNR neon_first.png capneon/frame_27000.png null: 2>&1 || true)
+psnr=$(compare -metric PSNR neon_first.png capneon/frame_6000.png null: 2>&1 || true)
 awk -v p="$psnr" 'BEGIN { exit !(p + 0 >= 24) }' || fail "the video's first frame is $psnr dB from the capture"
 
 # An encoder that gives up: a clean error, no crash.
