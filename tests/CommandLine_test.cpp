@@ -183,6 +183,10 @@ TEST(CommandLine, RenderOptions)
     p = toConfigPreset(r.options);
     EXPECT_EQ(p.width, 320);
     EXPECT_TRUE(p.neon);
+    // With Neon lights a render's window is not multisampled unless asked.
+    EXPECT_EQ(p.samples, 0);
+    EXPECT_EQ(toConfigPreset(parseCommandLine({"--render", "a.mp4", "--neon", "--samples", "4"}).options).samples, 4);
+    EXPECT_EQ(toConfigPreset(parseCommandLine({"--render", "a.mp4"}).options).samples, -1);
 
     // --from alone may lie past the script's end time: checked once it is read.
     EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--from", "999999"}).ok);

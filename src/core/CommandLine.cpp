@@ -219,6 +219,13 @@ ConfigPreset toConfigPreset(const CommandLineOptions& options)
         preset.refreshRate = 0;
     }
     preset.samples = options.samples;
+    if (options.rendering() && options.neon && options.samples < 0) {
+        // With Neon lights the production draws into a single-sample capture
+        // and the glow's composite gives every sample of a window pixel the
+        // same colour: a multisampled window makes the same video and costs
+        // a resolve of every frame before it can be read back.
+        preset.samples = 0;
+    }
     preset.sound = !options.noSound && !options.capturing();
     preset.neon = options.neon;
     return preset;

@@ -74,7 +74,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 std::string commandLineHelp();
 
 // The configuration dialog's preset for these options. Frame capture implies
-// no dialog, no sound and (unless --fullscreen) a window.
+// no dialog, no sound and (unless --fullscreen) a window; rendering with
+// Neon lights a window without multisampling unless --samples is given.
 ConfigPreset toConfigPreset(const CommandLineOptions& options);
 
 }  // namespace democore
