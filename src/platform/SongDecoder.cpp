@@ -97,6 +97,8 @@ bool SongDecoder::startBackground(std::unique_ptr<SoundFileReader> reader)
 bool SongDecoder::decodeWhole(SoundFileReader& reader, int outputRate)
 {
     const int64_t budget = maxSongFrames(fileBytes_.size(), outputRate) * reader.sampleRate() / outputRate + 1;
+    // The buffer grows by doubling, but never past the budget and a block.
+    const size_t most = static_cast<size_t>(budget + BlockFrames) * 2;
     std::vector<float> stereo;
     const int64_t estimate = reader.frameCount();
     if (estimate > 0 && estimate <= budget) {
@@ -107,7 +109,11 @@ bool SongDecoder::decodeWhole(SoundFileReader& reader, int outputRate)
         if (static_cast<int64_t>(at / 2) > budget) {
             return false;
         }
-        stereo.resize(at + static_cast<size_t>(BlockFrames) * 2);
+        const size_t needed = at + static_cast<size_t>(BlockFrames) * 2;
+        if (needed > stereo.capacity()) {
+            stereo.reserve(std::min(std::max(stereo.capacity() * 2, needed), most));
+        }
+        stereo.resize(needed);
         const int64_t got = reader.readStereo(stereo.data() + at, BlockFrames);
         stereo.resize(at + static_cast<size_t>(got) * 2);
         if (got <= 0) {
