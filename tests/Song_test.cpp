@@ -146,7 +146,9 @@ std::string wavHeader(int rate, int channels, uint32_t dataBytes, int frames)
 TEST_F(SongTest, RefusesOtherFormatsAndImpossibleHeaders)
 {
     std::string mp3;
+    std::string ogg;
     ASSERT_TRUE(democore::readFileBytes(audioDir + "tone1k_44100.mp3", mp3));
+    ASSERT_TRUE(democore::readFileBytes(audioDir + "tone1k_44100.ogg", ogg));
     struct Case {
         const char* name;
         std::string bytes;
@@ -157,6 +159,9 @@ TEST_F(SongTest, RefusesOtherFormatsAndImpossibleHeaders)
         {"flac.ogg", std::string("fLaC\0\0\0\x22", 8) + std::string(64, '\0'), "not an Ogg Vorbis or WAV file"},
         {"opus.ogg", std::string("OggS\0\x02", 6) + std::string(20, '\0') + "\x01\x13OpusHead",
          "not an Ogg Vorbis or WAV file"},
+        // The identification header whole, the comment and codebook headers
+        // cut off (libsndfile lost memory on these).
+        {"cut.ogg", ogg.substr(0, 200), "its Vorbis headers are broken"},
         {"one-hertz.wav", wavHeader(1, 2, 400, 100), "sample rate 1 Hz outside 8000 to 192000"},
         {"many-channels.wav", wavHeader(44100, 300, 400, 100), "300 channels, more than 8"},
         // A WAV claiming a billion frames under the name of the production's song.

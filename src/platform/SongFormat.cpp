@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/FileUtils.h"
+#include "platform/VorbisHeaders.h"
 
 namespace democore {
 
@@ -20,13 +21,20 @@ bool startsWith(const std::string& bytes, size_t at, const std::string& text)
     return bytes.size() >= at + text.size() && bytes.compare(at, text.size(), text) == 0;
 }
 
-bool isOggVorbis(const std::string& bytes)
+// Where the first packet of an Ogg stream starts, or 0 when the bytes are no
+// Ogg page.
+size_t firstOggPacket(const std::string& bytes)
 {
     if (!startsWith(bytes, 0, "OggS") || bytes.size() < OggHeaderBytes) {
-        return false;
+        return 0;
     }
-    const size_t segments = static_cast<unsigned char>(bytes[OggHeaderBytes - 1]);
-    return startsWith(bytes, OggHeaderBytes + segments, std::string("\x01vorbis", 7));
+    return OggHeaderBytes + static_cast<unsigned char>(bytes[OggHeaderBytes - 1]);
+}
+
+bool isOggVorbis(const std::string& bytes)
+{
+    const size_t packet = firstOggPacket(bytes);
+    return packet > 0 && startsWith(bytes, packet, std::string("\x01vorbis", 7));
 }
 
 bool isWav(const std::string& bytes)
@@ -77,6 +85,9 @@ std::string songFileProblem(const std::string& bytes, const std::string& name)
     if (format == SongFormat::Unknown) {
         return "not an Ogg Vorbis or WAV file";
     }
+    if (format == SongFormat::OggVorbis && !vorbisHeadersReadable(bytes)) {
+        return "its Vorbis headers are broken";
+    }
     if (format == SongFormat::Wav && endsWithIgnoringCase(name, ".ogg")) {
         return "named .ogg but holds WAV";
     }
@@ -99,7 +110,7 @@ int64_t maxSongFrames(size_t fileBytes, int outputRate)
     return std::min(int64_t{MaxSongSeconds} * outputRate, static_cast<int64_t>(fileBytes) * MaxFramesPerFileByte);
 }
 
-std::string songHeaderProblem(int fileRate, int channels, int64_t frames, size_t fileBytes, int outputRate)
+std::string songHeaderProblem(int64_t fileRate, int channels, int64_t frames, size_t fileBytes, int outputRate)
 {
     if (fileRate < MinSongRate || fileRate > MaxSongRate) {
         return "sample rate " + std::to_string(fileRate) + " Hz outside " + std::to_string(MinSongRate) + " to " +

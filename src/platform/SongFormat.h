@@ -17,8 +17,9 @@ enum class SongFormat { Unknown, OggVorbis, Wav };
 SongFormat songFormatOf(const std::string& bytes);
 
 // Why the file is refused before any decoder sees it, or empty when it may
-// be decoded: it is not Ogg Vorbis or WAV by its signature, or its name ends
-// in ".ogg" or ".wav" (in any case) and it holds the other format.
+// be decoded: it is not Ogg Vorbis or WAV by its signature, its Vorbis
+// headers are broken (see VorbisHeaders.h), or its name ends in ".ogg" or
+// ".wav" (in any case) and it holds the other format.
 std::string songFileProblem(const std::string& bytes, const std::string& name);
 
 // The bytes a WAV file's data chunk claims beyond those the file holds: a file
@@ -43,6 +44,6 @@ int64_t maxSongFrames(size_t fileBytes, int outputRate);
 // Why a file with this header is refused before decoding, or empty when it
 // is within the limits. `frames` is what the header claims at `fileRate`
 // (0 or less when unknown).
-std::string songHeaderProblem(int fileRate, int channels, int64_t frames, size_t fileBytes, int outputRate);
+std::string songHeaderProblem(int64_t fileRate, int channels, int64_t frames, size_t fileBytes, int outputRate);
 
 }  // namespace democore
