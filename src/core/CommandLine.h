@@ -36,6 +36,9 @@ struct CommandLineOptions {
     // --capture DIR --at T1,T2,...: frame capture on the virtual clock.
     std::string captureDir;
     std::vector<int> captureTimes;
+    // --play-through: the capture draws every frame of the --fps clock on the
+    // way to each time instead of seeking there.
+    bool playThrough = false;
     // --render FILE (a video through ffmpeg) or --frames DIR (PNG frames):
     // offline rendering of [fromMs, toMs) on the virtual clock.
     std::string renderOutput;

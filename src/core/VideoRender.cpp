@@ -98,15 +98,18 @@ bool VideoRender::begin(int w, int h, std::string& error)
 
 void VideoRender::advanceClock(VirtualClock& clock)
 {
-    if (++frame > 0)
-        clock.advanceFrame();
+    // Straight to the span's first frame: the frames before it are neither
+    // drawn nor read; the demo takes their update steps on its way there.
+    const std::int64_t first = plan.getFirstFrame();
+    frame = frame < first ? first : frame + 1;
+    clock.advanceToFrame(frame);
 }
 
 void VideoRender::frameDrawn(int samples)
 {
     const Clock::time_point drawn = Clock::now();
     drawSeconds += std::chrono::duration<double>(drawn - lastFrameEnd).count();
-    if (done() || frame < plan.getFirstFrame()) {
+    if (done()) {
         lastFrameEnd = Clock::now();
         return;
     }

@@ -4,8 +4,9 @@
 // with the music cut to the same span) or written as a PNG sequence.
 //
 // The frame loop calls advanceClock() first in every frame and frameDrawn()
-// after drawing; frames before the span are played and drawn but not read,
-// so each written frame shows what playback on the same grid shows.
+// after drawing. The first frame is the span's first: the demo simulates its
+// way there in update steps without drawing, and shows at every time what
+// playback shows.
 
 #include <chrono>
 #include <cstdint>
@@ -54,8 +55,8 @@ public:
     // video). False with a one-line reason.
     bool begin(int width, int height, std::string& error);
 
-    // Start of every frame: the first frame is at time 0, each later one a
-    // grid step further.
+    // Start of every frame: the first frame is the span's first, each later
+    // one a grid step further.
     void advanceClock(VirtualClock& clock);
 
     // After drawing, before the buffer swap: reads the frame back when it is
