@@ -330,8 +330,8 @@ int runChild(const Options& options, const Mode& mode, bool neon, int fd)
             for (int i = 0; i < options.floorFrames; ++i)
                 glowTimes.push_back(runner.glowFloor());
 
-        // Straight to the entry's start: the scene is not updated before it
-        // anyway. From there every 60 Hz frame is stepped, the last ones drawn.
+        // Straight to the entry's start (the first update simulates the steps
+        // on the way). From there every 60 Hz frame is stepped, the last ones drawn.
         if (static_cast<int>(clock.now()) < span.entryStart)
             clock.advanceTo(span.entryStart - 1);
         while (static_cast<int>(clock.now()) < span.start - options.warmupMs)

@@ -90,6 +90,8 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         {"--fps", "30"},
         {"--no-pbo"},
         {"--frames", "out", "--no-pbo"},
+        {"--play-through"},
+        {"--render", "a.mp4", "--play-through"},
         {"--loops"},
         {"--loops", "0"},
         {"--loops", "-2"},
@@ -181,14 +183,19 @@ TEST(CommandLine, RenderOptions)
     p = toConfigPreset(r.options);
     EXPECT_EQ(p.width, 320);
     EXPECT_TRUE(p.neon);
+    // With Neon lights a render's window is not multisampled unless asked.
+    EXPECT_EQ(p.samples, 0);
+    EXPECT_EQ(toConfigPreset(parseCommandLine({"--render", "a.mp4", "--neon", "--samples", "4"}).options).samples, 4);
+    EXPECT_EQ(toConfigPreset(parseCommandLine({"--render", "a.mp4"}).options).samples, -1);
 
     // --from alone may lie past the script's end time: checked once it is read.
     EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--from", "999999"}).ok);
     EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--fps", "1", "--no-pbo"}).ok);
-    // Capture takes the frame rate too.
-    r = parseCommandLine({"--capture", "out", "--at", "0", "--fps", "30"});
+    // Capture takes the frame rate too, for playing through.
+    r = parseCommandLine({"--capture", "out", "--at", "0", "--fps", "30", "--play-through"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.options.fps, 30);
+    EXPECT_TRUE(r.options.playThrough);
     EXPECT_FALSE(r.options.rendering());
     EXPECT_NE(commandLineHelp().find("--render FILE"), std::string::npos);
 }

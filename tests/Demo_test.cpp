@@ -1,5 +1,6 @@
-// Timeline stepping of the demo with injected times: progress, fixed steps
-// with the backlog cap, draw order by priority, pause, unknown scene names.
+// Timeline stepping of the demo with injected times: progress, update steps
+// on the 10 ms grid whatever the frames, seeking back, draw order by
+// priority, pause, unknown scene names.
 
 #include "core/Demo.h"
 
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/DemoTime.h"
 #include "base/Log.h"
 #include "render/DemoSystem.h"
+#include "sync/SyncManager.h"
 
 using namespace democore;
 
@@ -22,7 +25,12 @@ public:
     RecordingScene(std::string sceneName, std::vector<std::string>& log) : name(std::move(sceneName)), journal(log) {}
     void init() override { journal.push_back("init " + name); }
     void release() override { journal.push_back("release " + name); }
-    void update() override { ++updates; }
+    void update() override
+    {
+        ++updates;
+        const bool newBeat = getSyncManager().getBeat("second")->isNewBeat();
+        steps.push_back(std::to_string(currentDemoTime()) + (newBeat ? " beat " : " ") + std::to_string(progress));
+    }
     void draw() override
     {
         journal.push_back("draw " + name);
@@ -33,16 +41,23 @@ public:
     std::string name;
     std::vector<std::string>& journal;
     int updates = 0;
+    // Each update step: the demo time it read, whether it saw a new beat, its progress.
+    std::vector<std::string> steps;
     std::vector<float> drawnProgress;
     std::vector<bool> drawnOnBlankCanvas;
 };
 
 class DemoTimeline : public ::testing::Test {
 protected:
-    void SetUp() override { redirectLog(&logText); }
+    void SetUp() override
+    {
+        redirectLog(&logText);
+        getSyncManager().clear();
+    }
     void TearDown() override
     {
         redirectLog(nullptr);
+        getSyncManager().clear();
         if (!demo.isPlaying())
             getDemoSystem().setPaused(false);
     }
@@ -88,26 +103,75 @@ TEST_F(DemoTimeline, ProgressAndActivityFollowTheEntryInterval)
     EXPECT_NE(logText.str().find("created a timeline entry for scene \"bauhaus\" at [1000,2000]"), std::string::npos);
 }
 
-TEST_F(DemoTimeline, FixedStepsWithBacklogCap)
+// Whatever frames reach a time, the scene sees the same update steps: one
+// per 10 ms moment, each reading its own time and progress, and a new beat
+// in exactly one step.
+TEST_F(DemoTimeline, UpdateStepsDependOnlyOnTimeNotOnFrames)
+{
+    struct Frames {
+        const char* name;
+        std::vector<int> times;
+    };
+    std::vector<int> at60Hz;
+    std::vector<int> at7Hz;
+    for (int frame = 0; frame * 1000 / 60 <= 3000; ++frame)
+        at60Hz.push_back(frame * 1000 / 60);
+    for (int frame = 0; frame * 1000 / 7 <= 3000; ++frame)
+        at7Hz.push_back(frame * 1000 / 7);
+    at60Hz.push_back(3000);
+    at7Hz.push_back(3000);
+    const Frames cases[] = {
+        {"one jump", {3000}}, {"60 Hz", at60Hz}, {"7 Hz", at7Hz}, {"uneven", {3, 999, 1000, 1001, 2500, 3000}}};
+
+    std::vector<std::string> first;
+    for (const Frames& frames : cases) {
+        getSyncManager().addBeat("second", std::make_unique<Beat>("second", 60.0f, 0));
+        Demo local{ProductionType::Demo};
+        std::vector<std::string> unused;
+        auto owned = std::make_unique<RecordingScene>("globe", unused);
+        RecordingScene* scene = owned.get();
+        local.addScene("globe", std::move(owned));
+        local.addTimelineEntry("globe", 1000, 2000, 1);
+        local.initScenes();
+        local.start();
+        for (int time : frames.times)
+            local.updateAt(time);
+
+        ASSERT_EQ(scene->steps.size(), 100u) << frames.name;
+        EXPECT_EQ(scene->steps.front(), "1000 beat " + std::to_string(0.0f)) << frames.name;
+        EXPECT_EQ(scene->steps[50], "1500 " + std::to_string(0.5f)) << frames.name;
+        EXPECT_EQ(local.getSimulatedTime(), 3000) << frames.name;
+        if (first.empty())
+            first = scene->steps;
+        EXPECT_EQ(scene->steps, first) << frames.name;
+    }
+}
+
+TEST_F(DemoTimeline, SeekingBackSimulatesAgainFromZeroAShortWayBackHolds)
 {
     RecordingScene* scene = add("globe");
     demo.addTimelineEntry("globe", 0, 100000, 1);
     demo.initScenes();
     demo.start();
-
-    // First active frame at 5000: delta 5000 capped to 300 ms, and steps are
-    // taken while more than 10 ms remain, so 29 steps and 10 ms left over.
     demo.updateAt(5000);
-    EXPECT_EQ(scene->updates, 29);
+    EXPECT_EQ(scene->updates, 500);
 
-    // 10 left + 25 = 35: steps at 35 and 25, leaving 15 > 10: one more, 5 left.
-    demo.updateAt(5025);
-    EXPECT_EQ(scene->updates, 32);
+    // The music clock pulling the time back a little: no step until the
+    // time is past the last one again.
+    demo.updateAt(4800);
+    demo.updateAt(5000);
+    EXPECT_EQ(scene->updates, 500);
+    demo.updateAt(5010);
+    EXPECT_EQ(scene->updates, 501);
 
-    // A backward seek counts as elapsed time too (|delta|): 5 + 100 = 105
-    // gives 10 steps.
-    demo.updateAt(4925);
-    EXPECT_EQ(scene->updates, 42);
+    // A seek back: the scenes start again and are stepped from 0.
+    journal.clear();
+    scene->steps.clear();
+    demo.updateAt(2000);
+    EXPECT_EQ(journal, (std::vector<std::string>{"release globe", "init globe"}));
+    ASSERT_EQ(scene->steps.size(), 200u);
+    EXPECT_EQ(scene->steps.front().substr(0, 3), "10 ");
+    EXPECT_EQ(demo.getSimulatedTime(), 2000);
 }
 
 // Only the first scene drawn finds the frame loop's blank canvas; the
@@ -154,15 +218,16 @@ TEST_F(DemoTimeline, PausedFramesDrawButNeitherStepNorMoveProgress)
 
     demo.start();
     demo.updateAt(1000);
-    EXPECT_EQ(scene->updates, 29);
+    EXPECT_EQ(scene->updates, 100);
     demo.togglePause();
     EXPECT_FALSE(demo.isPlaying());
     EXPECT_TRUE(getDemoSystem().getTimer().isPaused());
-    for (int t = 1100; t < 2000; t += 100) {
-        demo.updateAt(t);
-        demo.drawAt(t);
+    // The paused clock stands still, and so do the frames' times.
+    for (int frame = 0; frame < 9; ++frame) {
+        demo.updateAt(1000);
+        demo.drawAt(1000);
     }
-    EXPECT_EQ(scene->updates, 29);
+    EXPECT_EQ(scene->updates, 100);
     EXPECT_EQ(scene->drawnProgress.size(), 9u);
     for (float p : scene->drawnProgress)
         EXPECT_FLOAT_EQ(p, 0.1f);

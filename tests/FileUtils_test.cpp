@@ -40,6 +40,22 @@ TEST_F(FileUtilsTest, ReadLinesKeepsEmptyLinesAndStripsLineEnds)
     EXPECT_FALSE(readLines((root / "missing.txt").string(), lines, false));
 }
 
+// A loader's budget: a file of exactly the budget is read, one byte more is
+// refused without touching what the caller holds; a device that never
+// ends stops at the budget too.
+TEST_F(FileUtilsTest, ReadingWithinABudget)
+{
+    const std::string text(100000, 'x');
+    write(root / "big.txt", text);
+    std::string bytes = "kept";
+    EXPECT_FALSE(readFileBytesWithin((root / "big.txt").string(), text.size() - 1, bytes));
+    EXPECT_EQ(bytes, "kept");
+    ASSERT_TRUE(readFileBytesWithin((root / "big.txt").string(), text.size(), bytes));
+    EXPECT_EQ(bytes, text);
+    EXPECT_FALSE(readFileBytesWithin("/dev/zero", 1 << 20, bytes));
+    EXPECT_FALSE(readFileBytesWithin((root / "missing.txt").string(), 10, bytes));
+}
+
 TEST(FileUtils, SplitLinesAtLineFeedsWithOrWithoutCarriageReturn)
 {
     const struct {

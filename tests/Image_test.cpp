@@ -168,6 +168,16 @@ TEST(Image, BrokenOrOversizedFilesGiveOneLineEach)
     // 127 bytes claiming a progressive 2304 x 9232 picture (a fuzzing find:
     // it used to take half a gigabyte and seconds before being refused).
     ASSERT_TRUE(readFileBytes(kDir + "formats/truncated-progressive-huge.jpg", progressive));
+    // Under 100 bytes each: a text chunk and a suggested-palette chunk
+    // claiming 2 GiB (each made libpng allocate and read gigabytes before the
+    // end of the file stopped it), and a picture of 8192 x 8192 whose data is
+    // a few bytes (its 256 MiB of pixels were allocated first).
+    std::string text;
+    std::string suggestion;
+    std::string square;
+    ASSERT_TRUE(readFileBytes(kDir + "formats/text-claims-2gb.png", text));
+    ASSERT_TRUE(readFileBytes(kDir + "formats/palette-suggestion-claims-2gb.png", suggestion));
+    ASSERT_TRUE(readFileBytes(kDir + "formats/claims-8192-square.png", square));
     const std::pair<const char*, std::string> cases[] = {
         {"gif.png", "GIF89a\x01\x00\x01\x00\x80\x00\x00"},
         {"bmp.png", std::string("BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14)},
@@ -179,6 +189,9 @@ TEST(Image, BrokenOrOversizedFilesGiveOneLineEach)
         {"truncated-progressive-huge.jpg", progressive},
         {"huge.png", huge},
         {"budget.png", budget},
+        {"text-claims-2gb.png", text},
+        {"palette-suggestion-claims-2gb.png", suggestion},
+        {"claims-8192-square.png", square},
     };
     for (const auto& c : cases) {
         std::ostringstream log;

@@ -39,10 +39,10 @@ TEST(Jukebox, InvalidIndicesAreClampedWithALogLine)
                                                      "requesting song tone with filename tone1k_22050.ogg"}));
     EXPECT_EQ(jukebox.getCurrentIndex(), 0);
 
-    jukebox.addSong(SongInfo("tone1k_44100.mp3", "second", "vella"));
+    jukebox.addSong(SongInfo("tone1k_44100.ogg", "second", "vella"));
     log.clear();
     jukebox.requestSong(7);
-    EXPECT_EQ(log.lines().back(), "requesting song second with filename tone1k_44100.mp3");
+    EXPECT_EQ(log.lines().back(), "requesting song second with filename tone1k_44100.ogg");
     EXPECT_EQ(jukebox.getCurrentIndex(), 1);
 }
 
@@ -107,7 +107,7 @@ TEST_F(JukeboxOutput, SwitchingSongsLeavesNoGapOnTheSharedOutput)
         ASSERT_NE(sound, nullptr);
         democore::Sound::setSoundAllowed(true);
         jukebox.addSong(SongInfo("tone1k_22050.ogg", "first", "vella"));
-        jukebox.addSong(SongInfo("tone1k_44100.mp3", "second", "vella"));
+        jukebox.addSong(SongInfo("tone1k_44100.ogg", "second", "vella"));
 
         jukebox.requestSong(0);
         ASSERT_TRUE(jukebox.isPlaying());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ScopedGlobals.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "platform/Sound.h"
 
@@ -71,7 +72,7 @@ protected:
     std::ostringstream log_;
 };
 
-TEST_F(SongTest, DecodesWavOggAndMp3Whole)
+TEST_F(SongTest, DecodesWavAndOggWhole)
 {
     Song wav;
     ASSERT_TRUE(wav.loadFromMemory(makeWav(44100, 44100, 1000.0), "tone.wav"));
@@ -84,7 +85,7 @@ TEST_F(SongTest, DecodesWavOggAndMp3Whole)
         const char* file;
         int rate;
     };
-    const Case cases[] = {{"tone1k_22050.ogg", 22050}, {"tone1k_44100.mp3", 44100}};
+    const Case cases[] = {{"tone1k_22050.ogg", 22050}, {"tone1k_44100.ogg", 44100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Song song;
@@ -118,6 +119,64 @@ TEST_F(SongTest, MissingAndBrokenFilesLeaveAnEmptySong)
     EXPECT_FALSE(song.isPlaying());
     EXPECT_EQ(0, song.getPosition());
     Song::setVolume(nullptr, 1.0f);
+}
+
+// A 16-bit stereo WAV header whose data chunk claims `dataBytes`, followed by
+// `frames` frames of silence.
+std::string wavHeader(int rate, int channels, uint32_t dataBytes, int frames)
+{
+    std::string wav = "RIFF";
+    put32(wav, 36 + static_cast<uint32_t>(frames) * 4);
+    wav += "WAVEfmt ";
+    put32(wav, 16);
+    put16(wav, 1);
+    put16(wav, channels);
+    put32(wav, static_cast<uint32_t>(rate));
+    put32(wav, static_cast<uint32_t>(rate * channels * 2));
+    put16(wav, channels * 2);
+    put16(wav, 16);
+    wav += "data";
+    put32(wav, dataBytes);
+    return wav + std::string(static_cast<size_t>(frames) * 4, '\0');
+}
+
+// Only Ogg Vorbis and WAV are decoded, told by their first bytes; a header
+// outside the limits is refused before anything is allocated for it. Each
+// refusal is one line saying why, and the song stays empty.
+TEST_F(SongTest, RefusesOtherFormatsAndImpossibleHeaders)
+{
+    std::string mp3;
+    std::string ogg;
+    ASSERT_TRUE(democore::readFileBytes(audioDir + "tone1k_44100.mp3", mp3));
+    ASSERT_TRUE(democore::readFileBytes(audioDir + "tone1k_44100.ogg", ogg));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"tone.mp3", mp3, "not an Ogg Vorbis or WAV file"},
+        {"flac.ogg", std::string("fLaC\0\0\0\x22", 8) + std::string(64, '\0'), "not an Ogg Vorbis or WAV file"},
+        {"opus.ogg", std::string("OggS\0\x02", 6) + std::string(20, '\0') + "\x01\x13OpusHead",
+         "not an Ogg Vorbis or WAV file"},
+        // The identification header whole, the comment and codebook headers
+        // cut off (libsndfile lost memory on these).
+        {"cut.ogg", ogg.substr(0, 200), "its Vorbis headers are broken"},
+        {"one-hertz.wav", wavHeader(1, 2, 400, 100), "sample rate 1 Hz outside 8000 to 192000"},
+        {"many-channels.wav", wavHeader(44100, 300, 400, 100), "300 channels, more than 8"},
+        // A WAV claiming a billion frames under the name of the production's song.
+        {"vella.ogg", wavHeader(44100, 2, 0xFFFFFFF0u, 64), "named .ogg but holds WAV"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.str("");
+        Song song;
+        EXPECT_FALSE(song.loadFromMemory(c.bytes, c.name));
+        const std::string text = log_.str();
+        EXPECT_TRUE(logHas("Cannot decode sound stream " + std::string(c.name) + ": " + c.why)) << text;
+        EXPECT_EQ(1, std::count(text.begin(), text.end(), '\n')) << text;
+        EXPECT_EQ(0, song.getLength());
+    }
 }
 
 class SongPlaybackTest : public SongTest {
@@ -383,6 +442,7 @@ TEST_F(SongPlaybackTest, StreamShorterThanItsHeaderEndsWhereTheDataEnds)
     wav.resize(wav.size() - 44100 * 2);  // the last half second of data is gone
     Song song;
     ASSERT_TRUE(song.loadFromMemory(wav, "cut.wav"));
+    EXPECT_TRUE(logHas("sound stream cut.wav is cut short: its data chunk claims 88200 bytes more"));
     EXPECT_EQ(22050u * 2, song.getSamples().size());
     EXPECT_EQ(22050, song.getFrameCount());
     EXPECT_EQ(500, song.getLength());

@@ -208,3 +208,26 @@ TEST(SyncManager, AddReplacesAndResetsBeatsAndFlagsClearPerFrame)
     EXPECT_TRUE(sync.getEvents().empty());
     EXPECT_EQ(sync.getBeat("basicbeat0")->getBpm(), 0.0f);
 }
+
+// Drawing shows counts and pulses at the frame's time without taking a new
+// beat away from the update step that reaches it; a reset starts over.
+TEST(SyncManager, ShowingBeatsForDrawingLeavesNewBeatsToTheSteps)
+{
+    SyncManager sync;
+    sync.addBeat("second", std::make_unique<Beat>("second", 60.0f, 0));
+    sync.updateBeats(990);
+    sync.clearBeatFlags();
+    sync.showBeatsAt(1500);
+    Beat* beat = sync.getBeat("second");
+    EXPECT_EQ(beat->getBeatCount(), 1);
+    EXPECT_FLOAT_EQ(beat->getPulse(), 0.5f);
+    EXPECT_FALSE(beat->isNewBeat());
+    sync.updateBeats(1000);
+    EXPECT_TRUE(beat->isNewBeat());
+
+    sync.clearBeatFlags();
+    sync.resetBeats();
+    EXPECT_EQ(beat->getBeatCount(), 0);
+    sync.updateBeats(1000);
+    EXPECT_TRUE(beat->isNewBeat());
+}

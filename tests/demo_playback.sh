@@ -77,6 +77,19 @@ if grep "audio out of sync" log.txt |
     fail "malformed resynchronisation line"
 fi
 
+# --- A song in a format that is not shipped (an MP3 named .ogg) is refused
+# with one line, and the 3 s run plays on its own clock and ends all the same.
+cp "$WORK/prod/data/audio/test.ogg" "$WORK/test.ogg"
+cp "$SOURCE/tests/fuzz/corpus/music/mp3_refused.mp3" "$WORK/prod/data/audio/test.ogg"
+rm -f log.txt
+status=0
+timeout 60 "$VELLA" --no-dialog --windowed --mode 640x480 --samples 0 --data "$WORK/prod" 2>/dev/null || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status with a refused song"
+[ "$(grep -c "Cannot decode sound stream data/audio/test.ogg: not an Ogg Vorbis or WAV file" log.txt)" -eq 1 ] ||
+    fail "no single failure line for the refused song"
+grep -q "demo stopped!" log.txt || fail "the run with a refused song did not reach its end time"
+mv "$WORK/test.ogg" "$WORK/prod/data/audio/test.ogg"
+
 # --- Escape ends a long run within a frame.
 write_script 600000
 rm -f log.txt

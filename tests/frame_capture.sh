@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Frame capture: --capture DIR --at T1,T2,... runs on the virtual clock
 # without music, writes one PNG per requested time at the requested size and
-# exits 0, even for times past the script's end time.
+# exits 0, even for times past the script's end time. A frame depends only on
+# its time: seeking to it and drawing every frame on the way there, at any
+# frame rate, give the same picture.
 # Usage: bash frame_capture.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -47,4 +49,26 @@ for run in first second; do
         fail "capture of the production failed"
 done
 cmp -s first/frame_5000.png second/frame_5000.png || fail "two captures at 5000 ms differ"
+
+# Seeking against playing through at 30, 60 and 120 fps, in moments where
+# scenes react to beats and trigger hits (credits, concentric's arcs).
+same_frames() {
+    local seek="$1" played="$2"
+    for t in 9000 17500 20000; do
+        cmp -s "$seek/frame_$t.png" "$played/frame_$t.png" ||
+            fail "$played/frame_$t.png differs from $seek/frame_$t.png"
+    done
+}
+timeout 120 "$VELLA" --capture seek --at 9000,17500,20000 --mode 320x180 --data "$SOURCE" 2>/dev/null ||
+    fail "seeking capture failed"
+for fps in 30 60 120; do
+    timeout 300 "$VELLA" --capture "played$fps" --play-through --fps "$fps" --at 9000,17500,20000 --mode 320x180 \
+        --data "$SOURCE" 2>/dev/null || fail "capture playing through at $fps fps failed"
+    same_frames seek "played$fps"
+done
+timeout 120 "$VELLA" --capture seekneon --neon --at 9000,17500,20000 --mode 320x180 --data "$SOURCE" 2>/dev/null ||
+    fail "seeking capture with the glow failed"
+timeout 300 "$VELLA" --capture playedneon --neon --play-through --at 9000,17500,20000 --mode 320x180 \
+    --data "$SOURCE" 2>/dev/null || fail "capture with the glow playing through failed"
+same_frames seekneon playedneon
 echo "frame_capture: ok"

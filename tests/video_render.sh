@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Offline rendering: --render writes an H.264 video with the music whose
 # length is the span to within a frame; --frames writes PNGs equal to
-# --capture at the same times (also after a --from pre-roll); Ctrl+C leaves a
+# --capture at the same times (also after a --from pre-roll, also with Neon
+# lights), and the video's frames show the same pictures; Ctrl+C leaves a
 # playable file and exit code 130; a missing or failing ffmpeg is a one-line
 # error. Usage: bash video_render.sh <path-to-vella> <source-dir>; needs a
 # display and ffmpeg.
@@ -68,6 +69,23 @@ for pair in "frames/frame_000000.png cap30/frame_1000.png" "frames/frame_000015.
 done
 # A picture, not an empty frame.
 [ "$(identify -format '%k' frames/frame_000015.png)" -gt 1 ] || fail "frame_000015.png has a single colour"
+
+# With Neon lights: the render's window has no multisampling, its PNG equals
+# the capture's from a multisampled window, and the video's first frame is
+# that picture (about 36 dB after the encoder; flipped, or with red and blue
+# swapped, it would be under 15 dB).
+timeout 120 "$VELLA" --capture capneon --neon --fps 30 --at 6000 --mode 320x180 --data "$SOURCE" 2>/dev/null ||
+    fail "capture with Neon lights failed"
+timeout 120 "$VELLA" --frames neon --neon --fps 30 --from 6000 --to 6034 --mode 320x180 --data "$SOURCE" \
+    2>err.txt || fail "--frames with Neon lights failed: $(cat err.txt)"
+grep -q "fsaa = 0" log.txt || fail "the render with Neon lights asked for a multisampled window"
+differing=$(compare -metric AE neon/frame_000000.png capneon/frame_6000.png null: 2>&1 || true)
+[ "$differing" = 0 ] || fail "with Neon lights the rendered frame and the capture differ in $differing pixels"
+timeout 120 "$VELLA" --render "$WORK/neon.mp4" --neon --fps 30 --from 6000 --to 6100 --mode 320x180 \
+    --data "$SOURCE" 2>err.txt || fail "--render with Neon lights failed: $(cat err.txt)"
+ffmpeg -v error -i neon.mp4 -frames:v 1 neon_first.png
+psnr=$(compare -metric PSNR neon_first.png capneon/frame_6000.png null: 2>&1 || true)
+awk -v p="$psnr" 'BEGIN { exit !(p + 0 >= 24) }' || fail "the video's first frame is $psnr dB from the capture"
 
 # An encoder that gives up: a clean error, no crash.
 mkdir fakebin

@@ -73,7 +73,7 @@ trap 'rm -rf "$shots"' EXIT
 # Started in the temporary directory so its log.txt lands there; the data
 # is found next to the executable's directory.
 (cd "$shots" && xvfb-run -a -s "-screen 0 1920x1080x24" \
-    "$SAN_PATH/vella" --no-dialog --mode 640x360 --capture "$shots" --at 20000)
+    "$SAN_PATH/vella" --no-dialog --mode 640x360 --capture "$shots" --at 20000 --play-through)
 if [ ! -s "$shots/frame_20000.png" ]; then
     echo "sanitizer: the production run wrote no frame at 20 s" >&2
     exit 1

@@ -1,4 +1,5 @@
-// Holds the installed reader of the demo clock.
+// Holds the installed reader of the demo clock and the moment of the
+// simulation step that is running, if any.
 
 #include "base/DemoTime.h"
 
@@ -6,7 +7,9 @@ namespace democore {
 
 namespace {
 DemoTimeSource installedSource = nullptr;
-}
+bool stepRunning = false;
+int stepTime = 0;
+}  // namespace
 
 void setDemoTimeSource(DemoTimeSource source)
 {
@@ -15,7 +18,20 @@ void setDemoTimeSource(DemoTimeSource source)
 
 int currentDemoTime()
 {
+    if (stepRunning)
+        return stepTime;
     return installedSource ? installedSource() : 0;
+}
+
+void setStepTime(int ms)
+{
+    stepRunning = true;
+    stepTime = ms;
+}
+
+void clearStepTime()
+{
+    stepRunning = false;
 }
 
 }  // namespace democore

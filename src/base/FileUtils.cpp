@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ std::string toLowerAscii(std::string text)
 bool readLines(const std::string& path, std::vector<std::string>& lines, bool lowercase)
 {
     std::string bytes;
-    if (!readFileBytes(path, bytes)) {
+    if (!readFileBytesWithin(path, MaxTextFileBytes, bytes)) {
         logLine("Could not open file " + path + "for reading");
         return false;
     }
@@ -63,6 +64,23 @@ bool readFileBytes(const std::string& path, std::string& bytes)
     std::ostringstream content;
     content << file.rdbuf();
     bytes = content.str();
+    return true;
+}
+
+bool readFileBytesWithin(const std::string& path, size_t maxBytes, std::string& bytes)
+{
+    std::ifstream file(resolvePathIgnoringCase(path), std::ios::binary);
+    if (!file)
+        return false;
+    std::string content;
+    char block[64 * 1024];
+    while (file.read(block, sizeof block) || file.gcount() > 0) {
+        const size_t got = static_cast<size_t>(file.gcount());
+        if (got > maxBytes - content.size())
+            return false;
+        content.append(block, got);
+    }
+    bytes = std::move(content);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // writing, word splitting, sorted directory listings and case-insensitive
 // path lookup (names come lowercased from listings and scripts).
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,21 @@ namespace democore {
 
 // Every line of a text file, line ends (LF or CRLF) removed, empty lines kept;
 // A-Z lowercased when asked. Logs "Could not open file <path>for reading" and
-// returns false when the file cannot be opened.
+// returns false when the file cannot be opened or holds more than
+// MaxTextFileBytes.
 bool readLines(const std::string& path, std::vector<std::string>& lines, bool lowercase);
 
 // The whole file as bytes; false when it cannot be opened.
 bool readFileBytes(const std::string& path, std::string& bytes);
+
+// The same for a loader's budget: false, with nothing kept, when the file
+// holds more than maxBytes. Reading stops there, so a huge or endless file
+// costs no more than the budget.
+bool readFileBytesWithin(const std::string& path, size_t maxBytes, std::string& bytes);
+
+// The budget of the text formats read through readLines and the script: far
+// beyond any real script, font descriptor, spline or poem.
+constexpr size_t MaxTextFileBytes = 16 * 1024 * 1024;
 
 // Writes each line followed by a line feed. The text goes to a temporary file
 // beside the target that is then renamed over it, so a failed or interrupted

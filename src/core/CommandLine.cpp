@@ -160,6 +160,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
                 return fail("bad pass count '" + args[i] + "' for --loops (expected 1 to 1000000)");
         } else if (arg == "--no-pbo") {
             options.noPixelBuffers = true;
+        } else if (arg == "--play-through") {
+            options.playThrough = true;
         } else {
             return fail("unknown option '" + arg + "' (see --help)");
         }
@@ -185,6 +187,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
     if (options.loops > 1 && (options.capturing() || options.poetry))
         return fail("--loops plays the demo in real time; it does not combine with --capture, --render, "
                     "--frames or --poetry");
+    if (options.playThrough && options.captureDir.empty())
+        return fail("--play-through needs --capture DIR");
     if (options.noPixelBuffers && options.renderOutput.empty())
         return fail("--no-pbo needs --render FILE");
     if (options.toMs >= 0 && options.fromMs >= options.toMs)
@@ -215,6 +219,13 @@ ConfigPreset toConfigPreset(const CommandLineOptions& options)
         preset.refreshRate = 0;
     }
     preset.samples = options.samples;
+    if (options.rendering() && options.neon && options.samples < 0) {
+        // With Neon lights the production draws into a single-sample capture
+        // and the glow's composite gives every sample of a window pixel the
+        // same colour: a multisampled window makes the same video and costs
+        // a resolve of every frame before it can be read back.
+        preset.samples = 0;
+    }
     preset.sound = !options.noSound && !options.capturing();
     preset.neon = options.neon;
     return preset;

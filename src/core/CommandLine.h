@@ -36,6 +36,9 @@ struct CommandLineOptions {
     // --capture DIR --at T1,T2,...: frame capture on the virtual clock.
     std::string captureDir;
     std::vector<int> captureTimes;
+    // --play-through: the capture draws every frame of the --fps clock on the
+    // way to each time instead of seeking there.
+    bool playThrough = false;
     // --render FILE (a video through ffmpeg) or --frames DIR (PNG frames):
     // offline rendering of [fromMs, toMs) on the virtual clock.
     std::string renderOutput;
@@ -71,7 +74,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 std::string commandLineHelp();
 
 // The configuration dialog's preset for these options. Frame capture implies
-// no dialog, no sound and (unless --fullscreen) a window.
+// no dialog, no sound and (unless --fullscreen) a window; rendering with
+// Neon lights a window without multisampling unless --samples is given.
 ConfigPreset toConfigPreset(const CommandLineOptions& options);
 
 }  // namespace democore

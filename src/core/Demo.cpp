@@ -1,16 +1,18 @@
 // The demo production: start-up from the script, scene registry and
-// timeline, fixed-step updates, priority-ordered drawing, developer reloads
-// and teardown.
+// timeline, fixed-step updates on one grid of 10 ms moments, priority-ordered
+// drawing, developer reloads and teardown.
 
 #include "core/Demo.h"
 
 #include <algorithm>
 #include <filesystem>
 
+#include "base/DemoTime.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "core/SaveDirectory.h"
 #include "gui/ConfigRunner.h"
+#include "math/Random.h"
 #include "platform/ConfigDialog.h"
 #include "platform/KeyCodes.h"
 #include "render/DemoSystem.h"
@@ -126,8 +128,20 @@ void Demo::releaseScenes()
 void Demo::initScenes()
 {
     bindTimeline();
+    if (seeded)
+        randomSeed(seed);
     for (auto& scene : scenes)
         scene.second->init();
+    // Freshly initialised scenes are at time 0: the next frame simulates
+    // every step from there to its time.
+    getSyncManager().resetBeats();
+    steps.restart();
+}
+
+void Demo::useRandomSeed(std::uint32_t value)
+{
+    seeded = true;
+    seed = value;
 }
 
 void Demo::bindTimeline()
@@ -149,6 +163,7 @@ void Demo::start()
 {
     logLine("starting demo now!");
     playing = true;
+    started = true;
     getDemoSystem().startSong();
 }
 
@@ -215,18 +230,31 @@ void Demo::clearLoop()
 
 void Demo::updateAt(int time)
 {
-    if (!playing)
+    if (!started)
         return;
+    if (steps.isSeekBack(time)) {
+        releaseScenes();
+        initScenes();
+    }
+    int stepTime = 0;
+    while (steps.takeStep(time, stepTime))
+        simulateStep(stepTime);
+}
+
+void Demo::simulateStep(int time)
+{
+    SyncManager& sync = getSyncManager();
+    setStepTime(time);
+    sync.updateBeats(time);
     for (auto& entry : timeline) {
         if (!entry->scene || !entry->isActiveAt(time))
             continue;
         entry->scene->setProgress(entry->progressAt(time));
-        entry->stepClock.update(time);
-        while (entry->stepClock.takeStep())
-            entry->scene->update();
+        entry->scene->update();
     }
-    // A new beat is seen by the update steps of exactly one frame.
-    getSyncManager().clearBeatFlags();
+    // A new beat is seen by exactly one step.
+    sync.clearBeatFlags();
+    clearStepTime();
 }
 
 void Demo::draw()
@@ -236,6 +264,7 @@ void Demo::draw()
 
 void Demo::drawAt(int time)
 {
+    getSyncManager().showBeatsAt(time);
     drawList.clear();
     for (auto& entry : timeline)
         if (entry->scene && entry->isActiveAt(time))
@@ -243,6 +272,7 @@ void Demo::drawAt(int time)
     std::stable_sort(drawList.begin(), drawList.end(),
                      [](const TimelineEntry* a, const TimelineEntry* b) { return a->priority < b->priority; });
     for (TimelineEntry* entry : drawList) {
+        entry->scene->setProgress(entry->progressAt(time));
         entry->scene->draw();
         getDemoSystem().setCanvasBlankBlack(false);
     }

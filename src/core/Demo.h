@@ -1,9 +1,11 @@
 #pragma once
 // The demo: owns the named scenes and the timeline, steps every active scene
-// at a fixed 10 ms and draws the active ones by priority. Its full
+// at a fixed 10 ms (each step at its own moment of the demo time, so a frame
+// depends only on its time) and draws the active ones by priority. Its full
 // constructor runs the start-up that depends on the script (parse, dialog,
 // window, music); in developer mode it handles the reload keys.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "core/CommandLine.h"
 #include "scenes/Scene.h"
 #include "script/DemoContext.h"
+#include "sync/StepGrid.h"
 #include "sync/TimelineEntry.h"
 #include "sync/TimelineView.h"
 
@@ -65,9 +68,19 @@ public:
     std::vector<TimelineEntry*> getEntriesByStart() const override;
     const std::vector<std::unique_ptr<TimelineEntry>>& getTimeline() const { return timeline; }
 
-    // The frame's update and drawing at a given demo time.
+    // The frame's update at a given demo time: every update step of the
+    // 10 ms grid up to that time not taken yet, each at its own moment. A
+    // time well before the last step (a seek back) re-initialises the scenes
+    // and simulates again from 0; a short way back holds until time catches up.
     void updateAt(int time);
+    // The frame's drawing at a given demo time; changes no simulation state.
     void drawAt(int time);
+    // The moment of the last update step taken (0 before the first).
+    int getSimulatedTime() const { return steps.getLastStep(); }
+
+    // initScenes seeds the random generator with this first, so every
+    // re-initialisation draws the same random content as the first.
+    void useRandomSeed(std::uint32_t seed);
 
     // Reads the script again (F1, F2, J): timeline, democonfig, namespaces
     // and the other blocks; shaders reloaded; scenes bound again.
@@ -109,6 +122,8 @@ private:
     void parseScriptFile();
     // At or past the loop end: back to the loop start, scenes re-initialised.
     void wrapLoop();
+    // One update step at its moment: beats, then every entry active then.
+    void simulateStep(int time);
     int endTime = 0;
     std::map<std::string, std::unique_ptr<Scene>> scenes;
     std::vector<std::unique_ptr<TimelineEntry>> timeline;
@@ -121,6 +136,12 @@ private:
     bool reloadKeyWasDown = false;
     std::string scriptPath;
     bool playing = false;
+    // Set by start: update steps follow the clock from then on (a paused
+    // clock stands still, so a paused demo takes no steps).
+    bool started = false;
+    StepGrid steps;
+    bool seeded = false;
+    std::uint32_t seed = 0;
 
     // Enter time mark: demo time when Enter went down, -1 when up.
     int markStart = -1;

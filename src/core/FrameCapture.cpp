@@ -13,7 +13,8 @@
 
 namespace democore {
 
-FrameCapture::FrameCapture(const std::string& dir, const std::vector<int>& requested) : directory(dir), times(requested)
+FrameCapture::FrameCapture(const std::string& dir, const std::vector<int>& requested, bool everyFrame)
+    : directory(dir), times(requested), playThrough(everyFrame)
 {}
 
 FrameCapture::~FrameCapture() = default;
@@ -21,8 +22,12 @@ FrameCapture::~FrameCapture() = default;
 void FrameCapture::advanceClock(VirtualClock& clock) const
 {
     const int target = nextTime();
-    if (target < 0 || static_cast<int>(clock.now()) != target)
+    if (target >= 0 && static_cast<int>(clock.now()) == target)
+        return;
+    if (playThrough || target < 0)
         clock.advanceFrame(target);
+    else
+        clock.advanceTo(target);
 }
 
 int FrameCapture::nextTime() const

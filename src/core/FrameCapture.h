@@ -13,8 +13,9 @@ class VirtualClock;
 
 class FrameCapture {
 public:
-    // Times in ms, ascending without repeats.
-    FrameCapture(const std::string& directory, const std::vector<int>& times);
+    // Times in ms, ascending without repeats. `playThrough` draws every
+    // frame of the clock's grid on the way to each time instead of seeking.
+    FrameCapture(const std::string& directory, const std::vector<int>& times, bool playThrough = false);
     ~FrameCapture();
 
     FrameCapture(const FrameCapture&) = delete;
@@ -24,8 +25,10 @@ public:
     int nextTime() const;
     bool done() const { return next >= times.size(); }
 
-    // Moves the clock on by one 60 Hz frame, or exactly to the next requested
-    // time if that comes sooner. Call once at the start of every frame.
+    // Moves the clock straight to the next requested time (the demo takes
+    // the update steps on the way without drawing them); when playing
+    // through, by one frame of the clock's grid, or exactly to the next
+    // requested time if that comes sooner. Call once at the start of every frame.
     void advanceClock(VirtualClock& clock) const;
 
     // Writes every requested frame due at the demo time (the drawn picture
@@ -46,6 +49,7 @@ public:
 private:
     std::string directory;
     std::vector<int> times;
+    bool playThrough;
     std::size_t next = 0;
     int written = 0;
     int failed = 0;

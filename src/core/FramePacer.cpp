@@ -65,7 +65,7 @@ FramePacer::Mode FramePacer::modeFor(const CommandLineOptions& options)
 FramePacer::FramePacer(const CommandLineOptions& commandLine, Mode pace) : options(commandLine), mode(pace)
 {
     if (mode == Mode::Capture)
-        capture = std::make_unique<FrameCapture>(options.captureDir, options.captureTimes);
+        capture = std::make_unique<FrameCapture>(options.captureDir, options.captureTimes, options.playThrough);
 }
 
 FramePacer::~FramePacer() = default;

@@ -100,14 +100,18 @@ const std::vector<HelpSection>& helpSections()
               "directory that holds data/ (default: the current directory if it has data/script.txt, "
               "else the executable's directory, its parent or ../share/vella beside it)"},
              {"--capture", "DIR",
-              "render without music on a fixed clock (--fps) and write DIR/frame_T.png at each time T "
-              "of --at, then exit"},
+              "render without music and write DIR/frame_T.png at each time T of --at, then exit; the "
+              "demo is simulated to each time without drawing the way there"},
              {"--at", "T1,T2,...", "the capture times in ms"},
+             {"--play-through", "",
+              "with --capture: draw every frame of the --fps clock on the way to each time (the same "
+              "pictures, slower; a check of the seek)"},
              {"--render", "FILE",
               "render to a video: H.264 and the music through ffmpeg (e.g. demo.mp4), window 1280x720 "
               "unless --mode; Ctrl+C stops and keeps a playable file"},
              {"--frames", "DIR", "render to PNG frames DIR/frame_000000.png, ..."},
-             {"--fps", "N", "frames per second of --render, --frames and --capture (1 to 240, default 60)"},
+             {"--fps", "N",
+              "frames per second of --render, --frames and --capture --play-through (1 to 240, default 60)"},
              {"--from", "MS", "first time rendered (default 0)"},
              {"--to", "MS", "end of the render (default: the script's end time)"},
              {"--no-pbo", "", "read frames back without pixel buffer objects"},

@@ -26,7 +26,6 @@
 #include "render/RenderStatistics.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
-#include "sync/SyncManager.h"
 
 namespace democore {
 
@@ -53,6 +52,15 @@ bool guiTakesInput()
     return demogui::getGUIManager().handleInput();
 }
 
+// The poetry disk's state grows frame by frame, so its captures draw every
+// frame on the way; the demo's are simulated to each time.
+CommandLineOptions pacedOptions(CommandLineOptions options, Production::Kind kind)
+{
+    if (kind == Production::Kind::Poetry)
+        options.playThrough = true;
+    return options;
+}
+
 }  // namespace
 
 Production::Production(const CommandLineOptions& commandLine, Kind productionKind)
@@ -60,7 +68,7 @@ Production::Production(const CommandLineOptions& commandLine, Kind productionKin
 {}
 
 Production::Production(const CommandLineOptions& commandLine, Kind productionKind, FramePacer::Mode pace)
-    : options(commandLine), kind(productionKind), pacer(commandLine, pace)
+    : options(commandLine), kind(productionKind), pacer(pacedOptions(commandLine, productionKind), pace)
 {}
 
 Production::~Production()
@@ -106,7 +114,8 @@ bool Production::startDemo(const StepMark& mark)
     if (seeded)
         randomSeed(seed);
     else
-        randomSeedFromClock();
+        seed = randomSeedFromClock();
+    demo->useRandomSeed(seed);
     // The GUI's windows are built the first time it is shown.
     demogui::initGUI(demo);
     system.setGuiInputHandler(&guiTakesInput);
@@ -217,7 +226,6 @@ bool Production::update()
     system.update();
     bool running = true;
     if (demo) {
-        getSyncManager().updateBeats();
         updateCaption();
         running = pacer.continues(demoContinues(), system.isKeyHeld(vk::Escape));
     }

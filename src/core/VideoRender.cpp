@@ -11,6 +11,7 @@
 
 #include "base/Log.h"
 #include "core/EncoderCommand.h"
+#include "core/EncoderFeed.h"
 #include "core/FrameCapture.h"
 #include "core/FrameReader.h"
 #include "render/VirtualClock.h"
@@ -20,6 +21,10 @@ namespace democore {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Frames queued for the encoder's thread beyond the one being written: room
+// for the encoder's pace to vary without stopping the frame loop.
+constexpr int encoderBuffers = 3;
 
 std::string secondsText(double seconds)
 {
@@ -45,6 +50,16 @@ VideoRender::VideoRender(const RenderSettings& s)
 {}
 
 VideoRender::~VideoRender() = default;
+
+bool VideoRender::done() const
+{
+    return failed || (feed && feed->failed()) || submitted >= plan.getFrameCount();
+}
+
+std::int64_t VideoRender::framesWritten() const
+{
+    return feed ? feed->framesWritten() : written;
+}
 
 bool VideoRender::usesPixelBuffers() const
 {
@@ -84,7 +99,7 @@ bool VideoRender::begin(int w, int h, std::string& error)
         if (!encoder.start(args, error))
             return false;
         reader = std::make_unique<FrameReader>(width, height, settings.pixelBuffers);
-        rows.resize(static_cast<std::size_t>(height));
+        feed = std::make_unique<EncoderFeed>(encoder, reader->frameBytes(), encoderBuffers);
         logLine(std::string("render: frames read back ") +
                 (reader->usesPixelBuffers() ? "through pixel buffer objects" : "with glReadPixels"));
     }
@@ -98,15 +113,18 @@ bool VideoRender::begin(int w, int h, std::string& error)
 
 void VideoRender::advanceClock(VirtualClock& clock)
 {
-    if (++frame > 0)
-        clock.advanceFrame();
+    // Straight to the span's first frame: the frames before it are neither
+    // drawn nor read; the demo takes their update steps on its way there.
+    const std::int64_t first = plan.getFirstFrame();
+    frame = frame < first ? first : frame + 1;
+    clock.advanceToFrame(frame);
 }
 
 void VideoRender::frameDrawn(int samples)
 {
     const Clock::time_point drawn = Clock::now();
     drawSeconds += std::chrono::duration<double>(drawn - lastFrameEnd).count();
-    if (done() || frame < plan.getFirstFrame()) {
+    if (done()) {
         lastFrameEnd = Clock::now();
         return;
     }
@@ -141,28 +159,30 @@ bool VideoRender::writeOldest()
     const unsigned char* pixels = reader->oldest();
     const Clock::time_point mapped = Clock::now();
     readSeconds += std::chrono::duration<double>(mapped - mapping).count();
-    if (!pixels) {
-        reader->releaseOldest();
-        failed = true;
-        failure = "reading a frame back failed";
-        return false;
+    unsigned char* frame = pixels ? feed->nextFree() : nullptr;
+    if (frame) {
+        // OpenGL rows run bottom-up; the encoder takes the top row first.
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(frame + static_cast<std::size_t>(y) * rowBytes,
+                        pixels + static_cast<std::size_t>(height - 1 - y) * rowBytes, rowBytes);
     }
-    // OpenGL rows run bottom-up; the encoder takes the top row first.
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        rows[static_cast<std::size_t>(y)] = {pixels + static_cast<std::size_t>(height - 1 - y) * rowBytes, rowBytes};
-    const bool ok = encoder.write(rows);
     reader->releaseOldest();
     writeSeconds += secondsSince(mapped);
-    if (!ok) {
+    if (!frame) {
         failed = true;
-        failure = encoder.writeError() == EPIPE
-                      ? "the encoder stopped reading frames"
-                      : std::string("writing to the encoder failed: ") + std::strerror(encoder.writeError());
+        failure = pixels ? encoderFailure() : "reading a frame back failed";
         return false;
     }
-    ++written;
+    feed->queue();
     return true;
+}
+
+std::string VideoRender::encoderFailure() const
+{
+    const int error = feed->writeError();
+    return error == EPIPE ? "the encoder stopped reading frames"
+                          : std::string("writing to the encoder failed: ") + std::strerror(error);
 }
 
 void VideoRender::showProgress()
@@ -178,21 +198,33 @@ int VideoRender::finish(bool interrupted)
 {
     while (reader && !failed && reader->pending() > 0)
         writeOldest();
+    if (feed) {
+        feed->finish();
+        if (!failed && feed->failed()) {
+            failed = true;
+            failure = encoderFailure();
+        }
+    }
+    const std::int64_t out = framesWritten();
     int status = 0;
     if (encoder.started())
         status = encoder.wait();
     const double elapsed = secondsSince(started);
     if (progressShown) {
         // The finished line with the final figures, then a line end.
-        std::cerr << "\r" << meter.line(written, elapsed) << "\n";
+        std::cerr << "\r" << meter.line(out, elapsed) << "\n";
     }
     const std::string target = pictures ? settings.framesDir : settings.output;
-    const std::string span = std::to_string(written) + " of " + std::to_string(plan.getFrameCount()) + " frames (" +
-                             framesToSecondsText(written, plan.getFps()) + " s)";
-    const double perFrame = written > 0 ? 1000.0 / static_cast<double>(written) : 0.0;
-    logLine("render: per frame " + secondsText(drawSeconds * perFrame) + " ms playing and drawing, " +
-            secondsText(readSeconds * perFrame) + " ms reading back, " + secondsText(writeSeconds * perFrame) +
-            " ms writing; " + secondsText(elapsed) + " s in all");
+    const std::string span = std::to_string(out) + " of " + std::to_string(plan.getFrameCount()) + " frames (" +
+                             framesToSecondsText(out, plan.getFps()) + " s)";
+    const double perFrame = out > 0 ? 1000.0 / static_cast<double>(out) : 0.0;
+    std::string parts = secondsText(drawSeconds * perFrame) + " ms playing and drawing, " +
+                        secondsText(readSeconds * perFrame) + " ms reading back, " +
+                        secondsText(writeSeconds * perFrame) +
+                        (feed ? " ms handing over to the writing thread (which wrote for " +
+                                    secondsText(feed->writeSeconds() * perFrame) + " ms)"
+                              : " ms writing");
+    logLine("render: per frame " + parts + "; " + secondsText(elapsed) + " s in all");
 
     std::string message;
     int code = 0;
@@ -205,13 +237,13 @@ int VideoRender::finish(bool interrupted)
             failure += " (ffmpeg exit status " + std::to_string(status) + ")";
         message = failure + "; wrote " + span + " to " + target;
         code = 1;
-    } else if (written < plan.getFrameCount()) {
+    } else if (out < plan.getFrameCount()) {
         // Ctrl+C, Escape or the window closed: what was written is kept.
         message = (interrupted ? "interrupted; wrote " : "stopped; wrote ") + span + " to " + target;
         code = 130;
     } else {
         char rate[32];
-        std::snprintf(rate, sizeof rate, "%.1f", elapsed > 0.0 ? static_cast<double>(written) / elapsed : 0.0);
+        std::snprintf(rate, sizeof rate, "%.1f", elapsed > 0.0 ? static_cast<double>(out) / elapsed : 0.0);
         message = "rendered " + span + " to " + target + " in " + formatDuration(elapsed) + " (" + rate +
                   " frames per second)";
     }

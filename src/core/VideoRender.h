@@ -1,17 +1,18 @@
 #pragma once
 // Offline rendering: the production played on the virtual clock at a fixed
 // frame rate, every frame of a span read back and streamed to ffmpeg (H.264
-// with the music cut to the same span) or written as a PNG sequence.
+// with the music cut to the same span) by a thread of its own while the next
+// frames are drawn, or written as a PNG sequence.
 //
 // The frame loop calls advanceClock() first in every frame and frameDrawn()
-// after drawing; frames before the span are played and drawn but not read,
-// so each written frame shows what playback on the same grid shows.
+// after drawing. The first frame is the span's first: the demo simulates its
+// way there in update steps without drawing, and shows at every time what
+// playback shows.
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/ProgressMeter.h"
 #include "core/RenderPlan.h"
@@ -19,6 +20,7 @@
 
 namespace democore {
 
+class EncoderFeed;
 class FrameCapture;
 class FrameReader;
 class VirtualClock;
@@ -54,8 +56,8 @@ public:
     // video). False with a one-line reason.
     bool begin(int width, int height, std::string& error);
 
-    // Start of every frame: the first frame is at time 0, each later one a
-    // grid step further.
+    // Start of every frame: the first frame is the span's first, each later
+    // one a grid step further.
     void advanceClock(VirtualClock& clock);
 
     // After drawing, before the buffer swap: reads the frame back when it is
@@ -66,7 +68,7 @@ public:
     bool presentsFrame() const { return frame % 15 == 0; }
 
     // Every frame of the span is out, or the output failed.
-    bool done() const { return failed || submitted >= plan.getFrameCount(); }
+    bool done() const;
 
     // Writes what is still in flight, ends the output and waits for the
     // encoder to finish the file; prints the closing line on stderr. The exit
@@ -74,11 +76,13 @@ public:
     // frame (`interrupted`: by Ctrl+C; otherwise Escape or the window closed).
     int finish(bool interrupted);
 
-    std::int64_t framesWritten() const { return written; }
+    std::int64_t framesWritten() const;
     bool usesPixelBuffers() const;
 
 private:
+    // Hands the oldest frame read back to the encoder's thread.
     bool writeOldest();
+    std::string encoderFailure() const;
     void showProgress();
     double secondsSince(std::chrono::steady_clock::time_point start) const;
 
@@ -86,7 +90,7 @@ private:
     RenderPlan plan;
     std::int64_t frame = -1;     // grid index of the present frame
     std::int64_t submitted = 0;  // span frames read (or saved)
-    std::int64_t written = 0;    // span frames handed to the output
+    std::int64_t written = 0;    // span frames written as PNGs
     bool failed = false;
     std::string failure;
     int width = 0;
@@ -94,12 +98,15 @@ private:
     std::unique_ptr<FrameReader> reader;
     std::unique_ptr<FrameCapture> pictures;
     ChildProcess encoder;
-    std::vector<ChildProcess::Piece> rows;
+    // Declared after the encoder: its thread ends before the encoder does.
+    std::unique_ptr<EncoderFeed> feed;
     ProgressMeter meter;
     bool progressShown = false;
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::time_point lastFrameEnd;
-    // Seconds spent per part, for the log's closing timing line.
+    // Seconds the frame loop spent per part, for the log's closing timing
+    // line: writing PNGs, or waiting for a free buffer of the encoder's
+    // thread and copying a frame into it.
     double drawSeconds = 0.0;
     double readSeconds = 0.0;
     double writeSeconds = 0.0;

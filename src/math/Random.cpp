@@ -27,11 +27,13 @@ void randomSeed(std::uint32_t seed)
     generator().seed(seed);
 }
 
-void randomSeedFromClock()
+std::uint32_t randomSeedFromClock()
 {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-    randomSeed(static_cast<std::uint32_t>(ms));
+    const auto seed = static_cast<std::uint32_t>(ms);
+    randomSeed(seed);
+    return seed;
 }
 
 std::uint32_t randomUint32()

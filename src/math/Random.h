@@ -13,8 +13,8 @@
 // Seeds with a 32-bit value; the next output is the first of the reference
 // sequence for that seed.
 void randomSeed(std::uint32_t seed);
-// Seeds from the millisecond clock (called once at start-up).
-void randomSeedFromClock();
+// Seeds from the millisecond clock (called once at start-up); the seed used.
+std::uint32_t randomSeedFromClock();
 
 // The next 32-bit output.
 std::uint32_t randomUint32();

@@ -39,6 +39,10 @@ private:
     Sound* sound_;
 };
 
+// Larger music files are not read: fifteen minutes of Vorbis at its highest
+// quality, or of 16-bit stereo WAV at 48 kHz, fit well within it.
+constexpr size_t MaxSongFileBytes = 256 * 1024 * 1024;
+
 // The rate songs are decoded for: the output's, or without one the file's own (0).
 int outputSampleRate()
 {
@@ -60,7 +64,7 @@ Song::~Song()
 bool Song::load(const std::string& path)
 {
     std::string bytes;
-    if (!readFileBytes(resolvePathIgnoringCase(path), bytes)) {
+    if (!readFileBytesWithin(resolvePathIgnoringCase(path), MaxSongFileBytes, bytes)) {
         logLine("Cannot load sound stream " + path);
         return false;
     }
@@ -101,6 +105,9 @@ void Song::play()
     Sound* sound = Sound::instance();
     if (sound == nullptr || !sound->isOpen()) {
         return;  // no channel: position stays 0
+    }
+    if (getFrameCount() == 0) {
+        return;  // nothing loaded: the demo runs on its own clock, no wait for an output
     }
     waitForFrames(static_cast<int64_t>(LeadSeconds) * getSampleRate());
     {

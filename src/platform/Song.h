@@ -1,7 +1,7 @@
 #pragma once
-// The music: one file read whole into memory and decoded to PCM (OGG Vorbis,
-// MP3, WAV through libsndfile; see SongDecoder), played by the sound system as
-// its source. Positions and lengths are in milliseconds.
+// The music: one file read whole into memory and decoded to PCM (Ogg Vorbis
+// or WAV, told by their signatures; see SongDecoder), played by the sound
+// system as its source. Positions and lengths are in milliseconds.
 //
 // While a song is still being decoded in the background, playback and seeks
 // wait until the first seconds past their position are decoded, and the

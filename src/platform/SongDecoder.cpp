@@ -11,6 +11,7 @@
 
 #include "base/Log.h"
 #include "platform/PcmResampler.h"
+#include "platform/SongFormat.h"
 #include "platform/SoundFileReader.h"
 
 namespace democore {
@@ -31,19 +32,43 @@ SongDecoder::~SongDecoder()
 bool SongDecoder::open(std::string bytes, int outputRate, const std::string& name)
 {
     clear();
+    const std::string fileProblem = songFileProblem(bytes, name);
+    if (!fileProblem.empty()) {
+        return refuse(name, fileProblem);
+    }
+    if (const uint64_t missing = missingWavBytes(bytes)) {
+        logLine("sound stream " + name + " is cut short: its data chunk claims " + std::to_string(missing) +
+                " bytes more than the file holds");
+    }
     fileBytes_ = std::move(bytes);
     auto reader = std::make_unique<SoundFileReader>(fileBytes_);
     if (!reader->open()) {
-        logLine("Cannot decode sound stream " + name + ": " + reader->error());
-        clear();
-        return false;
+        return refuse(name, reader->error());
     }
     const int rate = outputRate > 0 ? outputRate : reader->sampleRate();
+    const std::string problem =
+        songHeaderProblem(reader->sampleRate(), reader->channels(), reader->frameCount(), fileBytes_.size(), rate);
+    if (!problem.empty()) {
+        return refuse(name, problem);
+    }
     if (reader->isExactLength() && reader->sampleRate() == rate) {
         return startBackground(std::move(reader));
     }
-    decodeWhole(*reader, rate);
+    if (!decodeWhole(*reader, rate)) {
+        return refuse(name, "decodes to more than " + std::to_string(MaxSongSeconds / 60) + " minutes or " +
+                                std::to_string(MaxFramesPerFileByte) + " frames per byte of the file");
+    }
+    if (frameCount() == 0) {
+        return refuse(name, "holds no sound");
+    }
     return true;
+}
+
+bool SongDecoder::refuse(const std::string& name, const std::string& why)
+{
+    logLine("Cannot decode sound stream " + name + ": " + why);
+    clear();
+    return false;
 }
 
 bool SongDecoder::startBackground(std::unique_ptr<SoundFileReader> reader)
@@ -66,17 +91,29 @@ bool SongDecoder::startBackground(std::unique_ptr<SoundFileReader> reader)
     return true;
 }
 
-// In blocks: the frame count of compressed formats is only an estimate.
-void SongDecoder::decodeWhole(SoundFileReader& reader, int outputRate)
+// In blocks, as the frame count of a header may be missing or wrong; false
+// when the stream holds more than the file's frame budget (counted at the
+// file's own rate), which is not decoded.
+bool SongDecoder::decodeWhole(SoundFileReader& reader, int outputRate)
 {
+    const int64_t budget = maxSongFrames(fileBytes_.size(), outputRate) * reader.sampleRate() / outputRate + 1;
+    // The buffer grows by doubling, but never past the budget and a block.
+    const size_t most = static_cast<size_t>(budget + BlockFrames) * 2;
     std::vector<float> stereo;
     const int64_t estimate = reader.frameCount();
-    if (estimate > 0 && estimate < (int64_t(1) << 31)) {
+    if (estimate > 0 && estimate <= budget) {
         stereo.reserve(static_cast<size_t>(estimate) * 2);
     }
     for (;;) {
         const size_t at = stereo.size();
-        stereo.resize(at + static_cast<size_t>(BlockFrames) * 2);
+        if (static_cast<int64_t>(at / 2) > budget) {
+            return false;
+        }
+        const size_t needed = at + static_cast<size_t>(BlockFrames) * 2;
+        if (needed > stereo.capacity()) {
+            stereo.reserve(std::min(std::max(stereo.capacity() * 2, needed), most));
+        }
+        stereo.resize(needed);
         const int64_t got = reader.readStereo(stereo.data() + at, BlockFrames);
         stereo.resize(at + static_cast<size_t>(got) * 2);
         if (got <= 0) {
@@ -84,6 +121,9 @@ void SongDecoder::decodeWhole(SoundFileReader& reader, int outputRate)
         }
     }
     stereo = resampleStereo(stereo, reader.sampleRate(), outputRate);
+    if (static_cast<int64_t>(stereo.size() / 2) > maxSongFrames(fileBytes_.size(), outputRate)) {
+        return false;
+    }
     samples_.reset(new float[std::max<size_t>(stereo.size(), 1)]);
     std::copy(stereo.begin(), stereo.end(), samples_.get());
     sampleRate_ = outputRate;
@@ -91,6 +131,7 @@ void SongDecoder::decodeWhole(SoundFileReader& reader, int outputRate)
     totalFrames_.store(frames, std::memory_order_release);
     decodedFrames_.store(frames, std::memory_order_release);
     done_.store(true, std::memory_order_release);
+    return true;
 }
 
 void SongDecoder::decodeRest()

@@ -3,8 +3,8 @@
 // stereo float PCM at the output rate. Files whose frame count the header
 // gives exactly and whose rate is the output's are decoded on a background
 // thread after open returns; readers see only the frames decoded so far.
-// MP3 (whose length is an estimate) and files that need resampling are
-// decoded completely before open returns.
+// Files without an exact length and files that need resampling are decoded
+// completely before open returns.
 
 #include <atomic>
 #include <condition_variable>
@@ -27,9 +27,12 @@ public:
     SongDecoder& operator=(const SongDecoder&) = delete;
 
     // Takes the file's bytes and starts decoding for `outputRate` (0: the
-    // file's own rate). A file
-    // whose header cannot be decoded logs "Cannot decode sound stream " +
-    // name + ": " + why and gives false, leaving the decoder empty.
+    // file's own rate). A file that is not Ogg Vorbis or WAV by its
+    // signature (or not the one its name says), whose header cannot be
+    // decoded, or that is outside the limits of SongFormat.h (checked on the
+    // header before anything is allocated, and again while decoding) logs
+    // "Cannot decode sound stream " + name + ": " + why and gives false,
+    // leaving the decoder empty.
     bool open(std::string bytes, int outputRate, const std::string& name);
     // Stops decoding and drops the samples and the file bytes.
     void clear();
@@ -48,8 +51,9 @@ public:
 
 private:
     bool startBackground(std::unique_ptr<SoundFileReader> reader);
-    void decodeWhole(SoundFileReader& reader, int outputRate);
-    void decodeRest();  // the thread's body
+    bool decodeWhole(SoundFileReader& reader, int outputRate);
+    bool refuse(const std::string& name, const std::string& why);  // logs, clears, false
+    void decodeRest();                                             // the thread's body
     void publish(int64_t frames);
     void finish(int64_t frames);
     void stop();

@@ -110,13 +110,17 @@ bool SoundFileReader::open()
         error_ = "no channels";
         return false;
     }
-    s.block.resize(static_cast<size_t>(BlockFrames * s.info.channels));
     return true;
 }
 
 int SoundFileReader::sampleRate() const
 {
     return state_->info.samplerate;
+}
+
+int SoundFileReader::channels() const
+{
+    return state_->info.channels;
 }
 
 int64_t SoundFileReader::frameCount() const
@@ -137,6 +141,8 @@ int64_t SoundFileReader::readStereo(float* stereo, int64_t frames)
     if (s.handle == nullptr) {
         return 0;
     }
+    // Made on the first read, after the caller has checked the channel count.
+    s.block.resize(static_cast<size_t>(BlockFrames * s.info.channels));
     int64_t done = 0;
     while (done < frames) {
         const sf_count_t got = sf_readf_float(s.handle, s.block.data(), std::min(BlockFrames, frames - done));

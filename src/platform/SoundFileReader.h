@@ -23,6 +23,7 @@ public:
     const std::string& error() const { return error_; }
 
     int sampleRate() const;
+    int channels() const;
     // Frames the header promises; for MP3 only an estimate (see isExactLength).
     int64_t frameCount() const;
     bool isExactLength() const;

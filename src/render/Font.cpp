@@ -210,6 +210,10 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
     TextureManager& textures = getTextureManager();
     textures.unbindTextures();
     textures.bindTexture(m_textureName, kTextureUnit0);
+    // Every text samples its page as the unit reset of the next text leaves
+    // it, the first text of the run too: a frame must not depend on whether
+    // text was drawn before it.
+    TextureManager::useResetSampling();
 
     applyAlignment(x, y, text, flags);
 

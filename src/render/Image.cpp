@@ -13,6 +13,10 @@ namespace democore {
 
 namespace {
 
+// Larger picture files are not read: the biggest picture allowed, 256 MiB of
+// pixels, is far smaller as a PNG or JPEG.
+constexpr size_t MaxImageFileBytes = 64 * 1024 * 1024;
+
 // Decodes the bytes into a new image; without keepAlpha every pixel's alpha
 // becomes 255. Nothing is returned when the bytes are neither a PNG nor a
 // JPEG the decoders accept.
@@ -43,7 +47,7 @@ std::optional<Image> decodeOrLog(const std::string& bytes, const std::string& la
 std::optional<Image> loadFile(const std::string& path, bool keepAlpha)
 {
     std::string bytes;
-    if (!readFileBytes(resolvePathIgnoringCase(path), bytes)) {
+    if (!readFileBytesWithin(resolvePathIgnoringCase(path), MaxImageFileBytes, bytes)) {
         logLine("loading image " + path + " failed!");
         return std::nullopt;
     }

@@ -1,11 +1,14 @@
 // JPEG decoding with libjpeg-turbo. libjpeg reports errors through
 // error_exit, which here longjmps back: each step that can fail runs in its
 // own function with setjmp at its top and only plain pointers in play, and
-// every C++ allocation happens between those steps.
+// every C++ allocation happens between those steps. libjpeg's memory, the
+// number of scans and the picture's claimed size against the file's length
+// are limited before any pixel is allocated.
 
 #include "render/JpegDecoder.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -19,6 +22,16 @@ namespace {
 // files keep every coefficient).
 constexpr long MaxDecoderMemory = 512L * 1024 * 1024;
 
+// A progressive file may split its data into many scans, each of which
+// makes libjpeg walk every coefficient again: a few kilobytes of empty scans
+// cost seconds. Real files have around ten.
+constexpr int MaxScans = 100;
+
+// Huffman coding spends at least one bit on every 8 x 8 block, so a grey
+// picture widened to RGBA comes to at most 2048 bytes per byte of the file.
+// A picture claiming more is refused before its pixels are allocated.
+constexpr uint64_t MaxRgbaBytesPerFileByte = 2048;
+
 struct JpegErrors {
     jpeg_error_mgr manager;
     jmp_buf jump;
@@ -27,6 +40,15 @@ struct JpegErrors {
 void onError(j_common_ptr info)
 {
     longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+// Called by libjpeg as it reads; ends the decode once the file has had its
+// share of scans.
+void onProgress(j_common_ptr info)
+{
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxScans) {
+        onError(info);
+    }
 }
 
 // A warning (corrupt or missing data) fails the decode at once: a
@@ -124,7 +146,9 @@ public:
         info_.err = jpeg_std_error(&errors_.manager);
         errors_.manager.error_exit = onError;
         errors_.manager.emit_message = onMessage;
+        progress_.progress_monitor = onProgress;
         created_ = create(&info_, &errors_);
+        info_.progress = &progress_;
     }
     ~JpegReader() { jpeg_destroy_decompress(&info_); }
     JpegReader(const JpegReader&) = delete;
@@ -138,6 +162,7 @@ public:
         jpeg_mem_src(&info_, reinterpret_cast<const unsigned char*>(bytes.data()),
                      static_cast<unsigned long>(bytes.size()));
         if (!readHeader(&info_, &errors_) || !isImageSizeAllowed(info_.output_width, info_.output_height) ||
+            uint64_t(info_.output_width) * info_.output_height * 4 > bytes.size() * MaxRgbaBytesPerFileByte ||
             !start(&info_, &errors_)) {
             return false;
         }
@@ -152,6 +177,7 @@ public:
 private:
     jpeg_decompress_struct info_ = {};
     JpegErrors errors_ = {};
+    jpeg_progress_mgr progress_ = {};
     bool created_ = false;
 };
 

@@ -16,6 +16,11 @@ namespace democore {
 
 namespace {
 
+// Larger mesh files are not read: parsed, a byte of a face line can become
+// a hundred bytes of faces and vertices, and 8 MiB holds half a million
+// triangles, far more than a scene draws.
+constexpr size_t MaxObjFileBytes = 8 * 1024 * 1024;
+
 // Skipped faces are logged one by one up to this many, then summed up.
 constexpr int kMaxSkipLines = 10;
 
@@ -273,7 +278,7 @@ std::unique_ptr<Mesh> parseObj(const std::string& name, const std::string& text)
 std::unique_ptr<Mesh> loadObj(const std::string& path)
 {
     std::string text;
-    if (!readFileBytes(resolvePathIgnoringCase(path), text)) {
+    if (!readFileBytesWithin(resolvePathIgnoringCase(path), MaxObjFileBytes, text)) {
         logLine("Could not open file " + path + "for reading");
         return nullptr;
     }

@@ -2,17 +2,34 @@
 // longjmp: each step that can fail runs in its own function with setjmp at
 // its top and only plain pointers in play, and every C++ allocation happens
 // between those steps, so an error unwinds nothing but libpng's own frames.
+// Only the chunks that make up the picture are read; libpng's limits and a
+// check of the claimed size against the file's length come before any
+// allocation, so a small broken file is refused at once.
 
 #include "render/PngDecoder.h"
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace democore {
 
 namespace {
+
+// Text, colour profiles, palettes of suggestions and the like are skipped
+// unread; this caps what libpng may allocate for any chunk it still reads
+// (the palette and transparency chunks hold under 1 KiB) and how many it
+// keeps.
+constexpr png_alloc_size_t MaxChunkBytes = 64 * 1024;
+constexpr png_uint_32 MaxKeptChunks = 16;
+
+// Deflate turns one byte into at most 1032, so 8-bit grey or palette pixels
+// widened to RGBA come to at most 4128 bytes per byte of the file. A picture
+// claiming more than twice that is refused before its pixels are allocated:
+// only a nearly blank picture of 1, 2 or 4 bits per pixel could hold it.
+constexpr uint64_t MaxRgbaBytesPerFileByte = 8192;
 
 struct PngInput {
     const unsigned char* data;
@@ -96,10 +113,11 @@ public:
             return false;
         }
         png_set_read_fn(png_, &input, readFromMemory);
-        png_set_user_limits(png_, MaxImageSide, MaxImageSide);
+        setLimits();
         png_uint_32 width = 0;
         png_uint_32 height = 0;
-        if (!readHeader(png_, info_, &width, &height) || !isImageSizeAllowed(width, height)) {
+        if (!readHeader(png_, info_, &width, &height) || !isImageSizeAllowed(width, height) ||
+            uint64_t(width) * height * 4 > input.size * MaxRgbaBytesPerFileByte) {
             return false;
         }
         Image decoded = createImage(static_cast<int>(width), static_cast<int>(height));
@@ -115,6 +133,15 @@ public:
     }
 
 private:
+    void setLimits()
+    {
+        png_set_user_limits(png_, MaxImageSide, MaxImageSide);
+        png_set_chunk_malloc_max(png_, MaxChunkBytes);
+        png_set_chunk_cache_max(png_, MaxKeptChunks);
+        // A negative count: every chunk but IHDR, PLTE, tRNS, IDAT and IEND.
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    }
+
     png_structp png_;
     png_infop info_;
 };

@@ -310,6 +310,12 @@ void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, floa
     DemoSystem& system = getDemoSystem();
 
     setLineAndPointFactor(1.0f);
+    // The composite leaves the capture on unit 0 and target 128 on unit 1, so
+    // the unit reset here sets their sampling in every glow but the first.
+    // Bound first, they are sampled the same way in the first glow too: a
+    // frame must not depend on whether one was drawn before it.
+    textures.bindTexture(kTarget128, GL_TEXTURE1);
+    bindCaptureTexture(n, GL_TEXTURE0);
     textures.unbindTextures();
     beginFullScreenPass();
     {

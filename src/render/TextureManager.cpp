@@ -145,6 +145,14 @@ void TextureManager::uploadTextures()
             " textures, total video memory usage: " + std::to_string(byteTotal / 1000) + "k");
 }
 
+void TextureManager::useResetSampling()
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
 bool TextureManager::uploadImage(const std::string& name, Image& image, const TextureParameters& parameters)
 {
     // A texture made by an earlier call whose buffer is gone stays as it
@@ -265,10 +273,7 @@ void TextureManager::unbindTextures()
 {
     for (int i = kTextureUnitCount - 1; i >= 0; --i) {
         glActiveTexture(GL_TEXTURE0 + i);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        useResetSampling();
         glDisable(GL_TEXTURE_2D);
     }
 }

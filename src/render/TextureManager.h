@@ -66,8 +66,12 @@ public:
     // and change nothing.
     void bindTexture(const std::string& name, unsigned int unit = kTextureUnit0);
     // Resets units 7..0 (linear filtering, repeat, 2D texturing off); leaves
-    // unit 0 active.
+    // unit 0 active. The sampling is a property of the texture bound on each
+    // unit, so a mipmapped texture reset this way samples its base level.
     void unbindTextures();
+    // Linear filtering of the base level and repeat for the texture bound on
+    // the active unit: the sampling unbindTextures leaves a texture in.
+    static void useResetSampling();
 
     // Makes the named render-target texture the colour buffer of the
     // framebuffer object of its size (square 32..2048) and sets the viewport to

@@ -36,4 +36,11 @@ void VirtualClock::advanceTo(std::int64_t ms)
         units = ms * rate;
 }
 
+void VirtualClock::advanceToFrame(std::int64_t frame)
+{
+    if (frame * unitsPerFrame > units)
+        units = frame * unitsPerFrame;
+    ++frames;
+}
+
 }  // namespace democore

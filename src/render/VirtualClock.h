@@ -27,6 +27,9 @@ public:
 
     // Moves straight to a time (never backwards).
     void advanceTo(std::int64_t ms);
+    // Moves straight to a frame of the grid, counted from time 0 (never
+    // backwards); counts as one frame.
+    void advanceToFrame(std::int64_t frame);
 
     std::int64_t frameCount() const { return frames; }
 

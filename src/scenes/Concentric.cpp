@@ -40,7 +40,7 @@ bool RingPiece::step()
     if (endAngle < startAngle) {
         std::swap(startAngle, endAngle);
     }
-    const float g = 1.0f + 0.2f * std::min(1.0f, 2.0f * std::sin(kScenePi * life));
+    const float g = 1.0f + 0.2f * std::min(1.0f, 2.0f * std::sin(kScenePi * life()));
     innerRadius = g * baseInner;
     outerRadius = g * baseOuter;
     startAngle += speed;
@@ -61,7 +61,6 @@ void RingGroup::spawnPiece()
     piece->innerRadius = piece->outerRadius = 0.0f;
     piece->position = centre + Vector3(0.0f, 0.0f, randomInRange(params.getRange("depth")));
     piece->energy = piece->initialEnergy = randomInRange(params.getRange("energy"));
-    piece->life = 1.0f;
     piece->speed = randomInRange(params.getRange("piecespeed"));
     const int k = randomInt(5);
     if (k < 4) {
@@ -181,11 +180,10 @@ void Concentric::drawBackground()
     glDepthMask(GL_TRUE);
 }
 
-void Concentric::drawPiece(RingPiece& piece)
+void Concentric::drawPiece(const RingPiece& piece)
 {
     const float fout = 1.0f - getSyncManager().getEvent("concentricfadeout")->getValue();
-    piece.life = piece.initialEnergy > 0.0f ? piece.energy / piece.initialEnergy : 0.0f;
-    const float fade = std::min(1.0f, 9.0f * std::sin(kScenePi * piece.life));
+    const float fade = std::min(1.0f, 9.0f * std::sin(kScenePi * piece.life()));
     const float grow = 1.0f - fade;
     const float ri = piece.innerRadius + grow;
     const float ro = piece.outerRadius + grow;

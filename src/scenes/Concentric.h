@@ -21,8 +21,6 @@ struct RingPiece {
     float startAngle = 0.0f;
     float endAngle = 0.0f;
     float speed = 0.0f;
-    // energy / initialEnergy, refreshed when the piece is drawn.
-    float life = 1.0f;
     float energy = 0.0f;
     float initialEnergy = 0.0f;
     float alpha = 1.0f;
@@ -31,6 +29,8 @@ struct RingPiece {
 
     // Spends one step of energy and turns the arc; false once it is dead.
     bool step();
+    // energy / initialEnergy: 1 when born, falling to 0.
+    float life() const { return initialEnergy > 0.0f ? energy / initialEnergy : 0.0f; }
 };
 
 struct RingGroup {
@@ -58,7 +58,7 @@ public:
 private:
     void pickCamera();
     void drawBackground();
-    void drawPiece(RingPiece& piece);
+    void drawPiece(const RingPiece& piece);
 
     std::vector<std::unique_ptr<RingGroup>> groups;
     float pulse = 0.0f;

@@ -281,9 +281,11 @@ void Trollheim::draw()
 {
     getParamManager().setCurrentNamespace("Trollheim");
     SyncManager& sync = getSyncManager();
-    light.apply(GL_LIGHT0);
     const Vector3 swayedUp = rotated(up, 0.06f * std::cos(sway), 0.0f, 0.2f * std::sin(sway));
     setCamera(eye, target, swayedUp);
+    // After the camera: the light's position is in the world, not in
+    // whatever matrix the previous drawing left.
+    light.apply(GL_LIGHT0);
 
     const float fade = sync.getEvent("trollfadeout")->getValue();
     for (auto& growth : growths) {

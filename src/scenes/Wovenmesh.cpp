@@ -326,8 +326,10 @@ void Wovenmesh::draw()
 {
     getParamManager().setCurrentNamespace("Wovenmesh");
     SyncManager& sync = getSyncManager();
-    light.apply(GL_LIGHT0);
     setCamera(eye, target, up);
+    // After the camera: the light follows the head in the world, not in
+    // whatever matrix the previous drawing left.
+    light.apply(GL_LIGHT0);
 
     const float sync01 = sync.getEvent("wovensync")->getValue();
     const float fadeOut = sync.getEvent("wovenfadeout")->getValue();

@@ -89,7 +89,7 @@ bool ScriptLoader::readFile(const std::string& path)
     m_lines.clear();
     m_cursor = 0;
     std::string bytes;
-    if (!readFileBytes(resolvePathIgnoringCase(path), bytes)) {
+    if (!readFileBytesWithin(resolvePathIgnoringCase(path), MaxTextFileBytes, bytes)) {
         logLine("ScriptLoader::readFile() - cannot open file " + path + " for reading!");
         return false;
     }

@@ -18,6 +18,15 @@ void Beat::update()
 
 void Beat::update(int timeMs)
 {
+    show(timeMs);
+    if (m_count > m_highest) {
+        m_newBeat = true;
+        m_highest = m_count;
+    }
+}
+
+void Beat::show(int timeMs)
+{
     // Minutes rounded to float first, then the product in float.
     const float minutes = static_cast<float>(static_cast<double>(timeMs) / 60000.0);
     float position = m_bpm * minutes;
@@ -32,10 +41,6 @@ void Beat::update(int timeMs)
         position = -limit;
     }
     const int whole = static_cast<int>(position);
-    if (whole > m_highest) {
-        m_newBeat = true;
-        m_highest = whole;
-    }
     m_count = whole;
     m_pulse = 1.0f - (position - static_cast<float>(whole));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A tempo turned into a running beat count, a pulse that falls from 1 to 0
-// over each beat, and a flag raised in the frame a new beat is reached.
+// over each beat, and a flag raised in the update step a new beat is reached.
 
 #include <string>
 
@@ -17,6 +17,9 @@ public:
     // pulse = 1 - fraction of the current beat; newBeat is raised when the
     // count passes the highest count reached since the last reset.
     void update(int timeMs);
+    // Count and pulse at a time for drawing; the new-beat flag and the highest
+    // count, which belong to the simulation steps, are left as they are.
+    void show(int timeMs);
 
     // Running state back to zero (count, highest, pulse 0, no new beat).
     void reset();

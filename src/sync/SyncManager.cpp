@@ -4,7 +4,6 @@
 #include "base/ProcessWide.h"
 
 #include "base/Log.h"
-#include "sync/SyncClock.h"
 
 #include <cstdint>
 
@@ -113,11 +112,6 @@ std::vector<TriggerList*> SyncManager::getTriggerLists() const
     return lists;
 }
 
-void SyncManager::updateBeats()
-{
-    updateBeats(syncDemoTime());
-}
-
 void SyncManager::updateBeats(int timeMs)
 {
     for (auto& entry : m_beats) {
@@ -125,6 +119,26 @@ void SyncManager::updateBeats(int timeMs)
     }
     for (auto& entry : m_missingBeats) {
         entry.second->update(timeMs);
+    }
+}
+
+void SyncManager::showBeatsAt(int timeMs)
+{
+    for (auto& entry : m_beats) {
+        entry.second->show(timeMs);
+    }
+    for (auto& entry : m_missingBeats) {
+        entry.second->show(timeMs);
+    }
+}
+
+void SyncManager::resetBeats()
+{
+    for (auto& entry : m_beats) {
+        entry.second->reset();
+    }
+    for (auto& entry : m_missingBeats) {
+        entry.second->reset();
     }
 }
 

@@ -40,12 +40,17 @@ public:
     std::vector<Event*> getEvents() const;
     std::vector<TriggerList*> getTriggerLists() const;
 
-    // Once per frame after the clock advanced: every beat takes the present
-    // demo time. The time-taking form is the same without the clock.
-    void updateBeats();
+    // Before each update step: every beat takes the step's time, and a beat
+    // reached since the last step raises its new-beat flag.
     void updateBeats(int timeMs);
-    // End of the demo update: no beat reports a new beat any more.
+    // After each update step: no beat reports a new beat any more, so a new
+    // beat is seen by exactly one step.
     void clearBeatFlags();
+    // Before drawing: counts and pulses at the frame's time, flags untouched.
+    void showBeatsAt(int timeMs);
+    // Every beat back to its state before the first step (the simulation
+    // starting again from 0).
+    void resetBeats();
 
 private:
     std::map<std::string, std::unique_ptr<Beat>> m_beats;

@@ -4,13 +4,8 @@
 
 namespace democore {
 
-namespace {
-constexpr int stepMs = 10;
-constexpr int maxBacklogSteps = 30;
-}  // namespace
-
 TimelineEntry::TimelineEntry(const std::string& name, int startMs, int endMs, int drawPriority)
-    : stepClock(stepMs, maxBacklogSteps), start(startMs), end(endMs), priority(drawPriority), sceneName(name)
+    : start(startMs), end(endMs), priority(drawPriority), sceneName(name)
 {}
 
 float TimelineEntry::progressAt(int time) const

@@ -1,10 +1,8 @@
 #pragma once
 // One line of the timeline: a named scene active from start (inclusive) to
-// end (exclusive), drawn in ascending priority, stepped by its own clock.
+// end (exclusive), drawn in ascending priority.
 
 #include <string>
-
-#include "sync/StepClock.h"
 
 namespace democore {
 
@@ -23,7 +21,6 @@ public:
     // The registry's scene, bound by the demo's initScenes; null while unbound
     // or when no scene of the name is registered.
     Scene* scene = nullptr;
-    StepClock stepClock;
     int start;
     int end;
     int priority;

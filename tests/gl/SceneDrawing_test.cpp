@@ -74,7 +74,8 @@ protected:
     std::vector<scripttest::TimelineRecord> timeline;
 };
 
-// A busy moment of each scene; its span comes from the production's script.
+// A busy moment of each scene; its span comes from the production's script
+// (greetings: a long name at its full strength, on the beat).
 struct Moment {
     const char* scene;
     int time;
@@ -82,7 +83,7 @@ struct Moment {
 
 const Moment kMoments[] = {
     {"credits", 10000},  {"concentric", 27500}, {"trollheim", 47700}, {"wovenmesh", 69300},      {"sextuplet", 98000},
-    {"bauhaus", 120000}, {"fivefold", 140000},  {"globe", 162000},    {"participation", 184000}, {"greetings", 200300},
+    {"bauhaus", 120000}, {"fivefold", 140000},  {"globe", 162000},    {"participation", 184000}, {"greetings", 200500},
 };
 
 TEST_F(SceneDrawing, EachSceneDrawsItsContentAtABusyMoment)

@@ -26,6 +26,9 @@ find_package(JPEG REQUIRED)
 
 find_package(SndFile CONFIG REQUIRED)
 add_library(PkgConfig::SNDFILE ALIAS SndFile::sndfile)
+find_package(Vorbis CONFIG REQUIRED)
+add_library(PkgConfig::VORBIS INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::VORBIS INTERFACE Vorbis::vorbis)
 
 find_path(KISSFFT_INCLUDE_DIR kiss_fft.h PATH_SUFFIXES kissfft REQUIRED)
 find_library(KISSFFT_LIBRARY kissfft-float REQUIRED)
