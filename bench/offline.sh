@@ -14,17 +14,18 @@
 # Starts a virtual X server when there is no display. Needs ffmpeg.
 set -euo pipefail
 SOURCE="$(cd "$(dirname "$0")/.." && pwd)"
+ARGS=("$@")
 MODES=1280x720
 SPAN=10
 WHOLE=0
-NEON=--neon
+NEON=(--neon)
 VELLA=
 while [ $# -gt 0 ]; do
     case "$1" in
         --modes) MODES="$2"; shift 2 ;;
         --span) SPAN="$2"; shift 2 ;;
         --whole) WHOLE=1; shift ;;
-        --plain) NEON=; shift ;;
+        --plain) NEON=(); shift ;;
         -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "offline.sh: unknown option $1" >&2; exit 2 ;;
         *) VELLA="$1"; shift ;;
@@ -33,8 +34,7 @@ done
 VELLA="$(realpath "${VELLA:-$SOURCE/build/vella}")"
 [ -x "$VELLA" ] || { echo "offline.sh: no program at $VELLA" >&2; exit 2; }
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --modes "$MODES" --span "$SPAN" \
-        $([ "$WHOLE" = 1 ] && echo --whole) $([ -z "$NEON" ] && echo --plain) "$VELLA"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "${ARGS[@]}"
 fi
 
 WORK="$(mktemp -d)"
@@ -50,7 +50,7 @@ run() {
     mkdir -p "$WORK/$name"
     local start end
     start=$(now)
-    ( cd "$WORK/$name" && "$VELLA" --no-dialog $NEON --data "$SOURCE" "$@" >out.txt 2>&1 ) ||
+    ( cd "$WORK/$name" && "$VELLA" --no-dialog "${NEON[@]}" --data "$SOURCE" "$@" >out.txt 2>&1 ) ||
         { echo "offline.sh: vella $* failed:" >&2; cat "$WORK/$name/out.txt" >&2; exit 1; }
     end=$(now)
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }'
@@ -64,7 +64,7 @@ breakdown() {
 echo "vella: $VELLA"
 glxinfo -B 2>/dev/null | grep -E 'OpenGL renderer string' || true
 echo "load average before: $(load)"
-echo "Neon lights: $([ -n "$NEON" ] && echo on || echo off), 60 fps, render spans of $SPAN s"
+echo "Neon lights: $([ ${#NEON[@]} -gt 0 ] && echo on || echo off), 60 fps, render spans of $SPAN s"
 echo
 
 for mode in ${MODES//,/ }; do
