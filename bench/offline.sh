@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
         --span) SPAN="$2"; shift 2 ;;
         --whole) WHOLE=1; shift ;;
         --plain) NEON=(); shift ;;
-        -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
         -*) echo "offline.sh: unknown option $1" >&2; exit 2 ;;
         *) VELLA="$1"; shift ;;
     esac
