@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFileSupport.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,23 +20,8 @@ using namespace democore;
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir()
-    {
-        char name[] = "/tmp/vella_child_XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using filetest::readFile;
+using filetest::TempDir;
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFileSupport.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,23 +23,8 @@ using namespace democore;
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir()
-    {
-        char name[] = "/tmp/vella_feed_XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using filetest::readFile;
+using filetest::TempDir;
 
 // Frame i: every byte is 'a' + i % 26, so a frame that arrives torn, twice or
 // out of order shows in the file.

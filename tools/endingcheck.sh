@@ -24,11 +24,13 @@ KEEP=""
 FRAMES=""
 
 # The closing stretch and the share of it that must be drawn; a frame is empty
-# below EMPTY; the opening before FIRST ms and the final fade are not judged.
+# below EMPTY (a lone line of small text on the background draws about 0.3 %;
+# a small, sparse scene opening in the middle of the screen about 1 %); the
+# opening before FIRST ms and the final fade are not judged.
 CLOSING_FROM=21000
 CLOSING_TO=5000
 CLOSING_SHARE=0.25
-EMPTY=0.01
+EMPTY=0.005
 FIRST=1000
 # How far (in % of the full range) a channel may stray from the background
 # before a pixel counts as drawn: video noise and dithering stay below it.

@@ -4,14 +4,19 @@
 #
 #   tools/fuzz.sh [target|all] [seconds] [extra libFuzzer flags...]
 #
-# Targets: script obj font spline poem image commandline (default all, 60
-# seconds each, one after another). New inputs go to build-fuzz/corpus/<target>/, seeded from
-# tests/fuzz/corpus/<target>/, which is never written; crashes, leaks and slow
-# inputs go to build-fuzz/findings/<target>/. The build directory is
+# Targets: script obj font spline poem image music commandline (default all,
+# 60 seconds each, one after another). New inputs go to
+# build-fuzz/corpus/<target>/, seeded from tests/fuzz/corpus/<target>/, which
+# is never written; crashes, leaks, timeouts, inputs over the memory limits and
+# slow inputs go to build-fuzz/findings/<target>/. The build directory is
 # $VELLA_FUZZ_BUILD_DIR (default build-fuzz); $VELLA_FUZZ_JOBS sets the
 # build's parallelism (default 2); $VELLA_FUZZ_TIMEOUT the seconds one input
-# may take before it counts as a hang (default 10; libFuzzer measures wall
-# time, so raise it on a machine busy with other work).
+# may take before it counts as a hang (default 1; libFuzzer measures wall
+# time, so replay a timeout found on a busy machine before believing it).
+#
+# Every target runs with a resident-memory limit of its own (at most 256 MB),
+# no single allocation over 64 MB and a one-second time-out; what each limit
+# is and why is in tests/fuzz/README.md.
 #
 # Reproduce one finding:  build-fuzz/fuzz/<target>_fuzz <file>
 # Shrink a crash:          build-fuzz/fuzz/<target>_fuzz -minimize_crash=1 -runs=10000 <file>
@@ -20,7 +25,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SOURCE_DIR="$(pwd)"
 
-TARGETS=(script obj font spline poem image commandline)
+TARGETS=(script obj font spline poem image music commandline)
 WHICH="${1:-all}"
 SECONDS_EACH="${2:-60}"
 shift $(( $# > 2 ? 2 : $# ))
@@ -59,10 +64,23 @@ for target in "${SELECTED[@]}"; do
     workdir="$(mktemp -d)"
     # Scripts and poems grow slow to read as mutations lengthen them; 4 KiB
     # holds any block (the production script is kept as blocks of 1-2 KiB).
-    case "$target" in script | poem) max_len=4096 ;; *) max_len=65536 ;; esac
-    echo "== $target: ${SECONDS_EACH}s"
+    # A picture may decode to 8192 times its file and a song to 512 frames a
+    # byte: under 8 KiB keeps both below the 64 MiB allocation limit.
+    case "$target" in
+        script | poem) max_len=4096 ;;
+        image | music) max_len=8000 ;;
+        *) max_len=65536 ;;
+    esac
+    # Resident memory each target may reach (ASan's shadow and quarantine and
+    # libFuzzer's corpus included): see tests/fuzz/README.md.
+    case "$target" in
+        commandline | font | obj | spline) rss_mb=192 ;;
+        *) rss_mb=256 ;;
+    esac
+    echo "== $target: ${SECONDS_EACH}s, rss limit ${rss_mb} MB"
     if ! (cd "$workdir" && "$BUILD_DIR/fuzz/${target}_fuzz" "$corpus" "$SOURCE_DIR/tests/fuzz/corpus/$target" \
-            -max_total_time="$SECONDS_EACH" -max_len="$max_len" -rss_limit_mb=2048 -timeout="${VELLA_FUZZ_TIMEOUT:-10}" -print_final_stats=1 \
+            -max_total_time="$SECONDS_EACH" -max_len="$max_len" -rss_limit_mb="$rss_mb" -malloc_limit_mb=64 \
+            -timeout="${VELLA_FUZZ_TIMEOUT:-1}" -report_slow_units=1 -print_final_stats=1 \
             -artifact_prefix="$findings/" "$@"); then
         status=1
     fi

@@ -10,8 +10,7 @@
 namespace democore {
 
 EncoderFeed::EncoderFeed(ChildProcess& child, std::size_t frameBytes, int bufferCount)
-    : encoder(child),
-      bytes(frameBytes),
+    : encoder(child), bytes(frameBytes),
       buffers(static_cast<std::size_t>(bufferCount < 1 ? 1 : bufferCount), std::vector<unsigned char>(frameBytes)),
       writer(&EncoderFeed::run, this)
 {}

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Offline speed in one run: the wall time of a capture early (0.1 s) and late
+# (200 s) in the production, each start-up plus one frame, and the frames
+# per second of `--render` for a span from 0 and a span from 150 s, start-up
+# included, with the per-frame breakdown vella logs (drawing, reading back,
+# handing over, the writing thread). Every run is a fresh process with Neon
+# lights at 60 fps; the load average is printed before and after.
+#
+# usage: bench/offline.sh [options] [path-to-vella]
+#   --modes WxH[,WxH]  window sizes (default 1280x720; e.g. 1280x720,1920x1080)
+#   --span S           seconds per render span (default 10)
+#   --whole            also render the whole production (the 1280x720 target)
+#   --plain            without Neon lights
+# Starts a virtual X server when there is no display. Needs ffmpeg.
+set -euo pipefail
+SOURCE="$(cd "$(dirname "$0")/.." && pwd)"
+ARGS=("$@")
+MODES=1280x720
+SPAN=10
+WHOLE=0
+NEON=(--neon)
+VELLA=
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --modes) MODES="$2"; shift 2 ;;
+        --span) SPAN="$2"; shift 2 ;;
+        --whole) WHOLE=1; shift ;;
+        --plain) NEON=(); shift ;;
+        -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
+        -*) echo "offline.sh: unknown option $1" >&2; exit 2 ;;
+        *) VELLA="$1"; shift ;;
+    esac
+done
+VELLA="$(realpath "${VELLA:-$SOURCE/build/vella}")"
+[ -x "$VELLA" ] || { echo "offline.sh: no program at $VELLA" >&2; exit 2; }
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "${ARGS[@]}"
+fi
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+now() { date +%s.%N; }
+
+# run NAME ARGS...: one vella process in a fresh directory; prints its wall
+# time in seconds. Its log stays in $WORK/NAME/log.txt.
+run() {
+    local name="$1"
+    shift
+    mkdir -p "$WORK/$name"
+    local start end
+    start=$(now)
+    ( cd "$WORK/$name" && "$VELLA" --no-dialog "${NEON[@]}" --data "$SOURCE" "$@" >out.txt 2>&1 ) ||
+        { echo "offline.sh: vella $* failed:" >&2; cat "$WORK/$name/out.txt" >&2; exit 1; }
+    end=$(now)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }'
+}
+
+# The "per frame ..." part of a render's timing line in its log.
+breakdown() {
+    sed -n 's/.*render: per frame \(.*\); .* s in all.*/\1/p' "$WORK/$1/log.txt" | tail -n 1
+}
+
+echo "vella: $VELLA"
+glxinfo -B 2>/dev/null | grep -E 'OpenGL renderer string' || true
+echo "load average before: $(load)"
+echo "Neon lights: $([ ${#NEON[@]} -gt 0 ] && echo on || echo off), 60 fps, render spans of $SPAN s"
+echo
+
+for mode in ${MODES//,/ }; do
+    echo "== $mode"
+    early=$(run "capture_early_$mode" --mode "$mode" --capture frames --at 100)
+    late=$(run "capture_late_$mode" --mode "$mode" --capture frames --at 200000)
+    printf '%-34s %9s s\n' "capture --at 100" "$early"
+    printf '%-34s %9s s   %.2fx the early capture (target: at most 2x)\n' "capture --at 200000" "$late" \
+        "$(echo "$late / $early" | bc -l)"
+    spanMs=$((SPAN * 1000))
+    for from in 0 150000; do
+        name="render_${from}_$mode"
+        wall=$(run "$name" --mode "$mode" --render span.mp4 --from "$from" --to $((from + spanMs)))
+        frames=$((SPAN * 60))
+        printf '%-34s %9s s   %6.1f frames per second, start-up included (target: 60)\n' \
+            "render $((from / 1000))-$(((from + spanMs) / 1000)) s ($frames frames)" "$wall" \
+            "$(echo "$frames / $wall" | bc -l)"
+        echo "    per frame: $(breakdown "$name")"
+    done
+    if [ "$WHOLE" = 1 ]; then
+        wall=$(run "render_whole_$mode" --mode "$mode" --render whole.mp4)
+        frames=$(sed -n 's/.*rendered \([0-9]*\) of [0-9]* frames.*/\1/p' "$WORK/render_whole_$mode/log.txt" | tail -n 1)
+        printf '%-34s %9s s   %6.1f frames per second (target: the whole production in 212 s)\n' \
+            "render, the whole production" "$wall" "$(echo "${frames:-0} / $wall" | bc -l)"
+        echo "    per frame: $(breakdown "render_whole_$mode")"
+    fi
+    echo
+done
+echo "load average after: $(load)"
