@@ -20,7 +20,7 @@ protected:
         fs::create_directories(root / "Data" / "Graphics");
     }
     void TearDown() override { fs::remove_all(root); }
-    void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+    void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
     fs::path root;
 };
@@ -136,7 +136,10 @@ TEST_F(FileUtilsTest, LowercasedNamesStillOpenTheRealFile)
 {
     write(root / "Data" / "Graphics" / "Tailue.PNG", "pixels");
     const std::string lowered = (root / "data" / "graphics" / "tailue.png").string();
-    EXPECT_EQ(resolvePathIgnoringCase(lowered), (root / "Data" / "Graphics" / "Tailue.PNG").string());
+    // The same file, whether the system had to find its real name (a
+    // case-sensitive file system) or not.
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(resolvePathIgnoringCase(lowered), root / "Data" / "Graphics" / "Tailue.PNG", error));
 
     std::string bytes;
     ASSERT_TRUE(readFileBytes(lowered, bytes));

@@ -9,8 +9,6 @@
 #include <regex>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "ScopedGlobals.h"
 
 using namespace democore;
@@ -56,8 +54,9 @@ TEST(Log, LinesCarryPrefixAndFiveBlanks)
 // of an unfinished one, nothing of the file's earlier content.
 TEST(LogDeathTest, CrashLeavesEveryFinishedLineAndNoHalfLine)
 {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vella_log_" + std::to_string(::getpid()));
+    // A name the death test's child finds again: on Windows the child is a
+    // new run of the program, with a process id of its own.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vella_log_death_test";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "log.txt").string();
     // A long log from an earlier run: its tail must not show through.
@@ -73,8 +72,11 @@ TEST(LogDeathTest, CrashLeavesEveryFinishedLineAndNoHalfLine)
         },
         "");
 
-    std::ifstream file(path);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text;
+    {
+        std::ifstream file(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
     const std::regex expected("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     first\n"
                               "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d     ends in a line feed\n\n");
     EXPECT_TRUE(std::regex_match(text, expected)) << text;

@@ -35,7 +35,9 @@ run_exe() {
 }
 
 # --- The unit tests.
-(cd "$WIN_BUILD/tests/windows" && timeout 600 wine ./vella_tests.exe --gtest_brief=1) >"$WORK/unit.log" 2>&1 ||
+# Windows has no "no display" to start without.
+(cd "$WIN_BUILD/tests/windows" && timeout 600 wine ./vella_tests.exe --gtest_brief=1 \
+    --gtest_filter=-GLWindowCreation.WithoutDisplayFailsWithLogLineAndNoBox) >"$WORK/unit.log" 2>&1 ||
     { tail -n 60 "$WORK/unit.log" >&2; fail "unit tests under Wine failed"; }
 grep -E "PASSED|tests? ran" "$WORK/unit.log" | tail -n 2 | sed 's/^/windows: unit tests: /'
 

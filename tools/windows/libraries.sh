@@ -65,7 +65,9 @@ configure_and_make()
     shift 3
     if [ "$subfolder" = configure ]; then
         mkdir -p "$build"
-        (cd "$build" && CC=x86_64-w64-mingw32-gcc-posix CFLAGS="-O2" "$source/configure" \
+        # A configure script that adds _FORTIFY_SOURCE would need mingw's
+        # libssp at link time; setting it to 0 here keeps it out.
+        (cd "$build" && CC=x86_64-w64-mingw32-gcc-posix CFLAGS="-O2" CPPFLAGS="-D_FORTIFY_SOURCE=0" "$source/configure" \
             --host=x86_64-w64-mingw32 --prefix="$PREFIX" --disable-shared --enable-static "$@") ||
             return 1
         return 0
@@ -126,8 +128,10 @@ build libsndfile . -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=
     -DBUILD_EXAMPLES=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF -DBUILD_REGTEST=OFF \
     -DCMAKE_C_FLAGS=-DFLAC__NO_DLL
 build libpng1.6 . -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
-build libjpeg-turbo . -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
-build kissfft . -DKISSFFT_STATIC=ON -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF -DKISSFFT_PKGCONFIG=OFF \
+# libjpeg-turbo takes a relative library folder as relative to its source.
+build libjpeg-turbo . -DCMAKE_INSTALL_LIBDIR="$PREFIX/lib" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+# kissfft sets its install folders only on Unix-like systems.
+build kissfft . -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_BINDIR=bin -DKISSFFT_STATIC=ON -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF -DKISSFFT_PKGCONFIG=OFF \
     -DKISSFFT_DATATYPE=float
 rm -rf "$WORK"
 echo "windows libraries: ready in $((SECONDS - started)) s" >&2
