@@ -8,10 +8,10 @@
 # tests, the whole-program tests, the kept fuzz inputs and twenty seconds of
 # the production; then the music tests once more under ThreadSanitizer (in
 # build-tsan/, or $VELLA_TSAN_BUILD_DIR). Any report fails the run.
-# Between the two, when VELLA_TEST_WINDOWS=1, the Windows stage: the Windows
-# archive cross-built (tools/package.sh --windows) and tested under Wine
-# (tests/windows/wine.sh). VELLA_SKIP_SANITIZE=1 leaves the sanitizer stage
-# out.
+# Between the two, the Windows stage: the Windows archive cross-built
+# (tools/package.sh --windows, the libraries cached in ~/.cache/vella-win64)
+# and tested under Wine (tests/windows/wine.sh). VELLA_SKIP_WINDOWS=1 leaves
+# the Windows stage out, VELLA_SKIP_SANITIZE=1 the sanitizer stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -24,7 +24,7 @@ bash tools/build.sh
 xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --test-dir build --output-on-failure --no-tests=error --timeout 600
 
-if [ "${VELLA_TEST_WINDOWS:-0}" = "1" ]; then
+if [ "${VELLA_SKIP_WINDOWS:-0}" != "1" ]; then
     started=$SECONDS
     VELLA_DIST_DIR="$ROOT/build-win64/dist" bash tools/package.sh --windows
     version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win64/CMakeCache.txt)"

@@ -128,11 +128,32 @@ bool GLWindow::openWindow(int samples, unsigned int flags)
     if (window_ == nullptr) {
         return false;
     }
+    if (samples > 0 && !multisamplingGranted()) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_SetError("no pixel format with %d samples", samples);
+        return false;
+    }
     return true;
 }
 
+// Windows does not refuse a window whose sample count it lacks: the
+// window's context comes without multisampling. A trial context tells.
+bool GLWindow::multisamplingGranted()
+{
+    SDL_GLContext trial = SDL_GL_CreateContext(window_);
+    if (trial == nullptr) {
+        return true;  // the real context's creation reports the failure
+    }
+    int buffers = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    SDL_GL_DeleteContext(trial);
+    return buffers > 0;
+}
+
 // Multisampling: the requested count, then 2, then none. A refused count
-// shows as a window that cannot be created (no matching visual).
+// shows as a window that cannot be created (no matching visual) or, on
+// Windows, as a context without multisampling.
 bool GLWindow::openWithSampleFallback(int samples, unsigned int flags)
 {
     bool created = openWindow(samples > 0 ? samples : 0, flags);

@@ -100,6 +100,7 @@ private:
     void fail(const std::string& text);
     bool openWindow(int samples, unsigned int flags);
     bool openWithSampleFallback(int samples, unsigned int flags);
+    bool multisamplingGranted();
     void switchToFullscreen(int width, int height, int refreshRate);
     bool createContext();
     void showWindow();
