@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frame capture: --capture DIR --at T1,T2,... runs on the virtual clock
 # without music, writes one PNG per requested time at the requested size and
-# exits 0, even for times past the script's end time. A frame depends only on
+# exits 0, even for times past the script's end time; the clearfadeout event
+# darkens the plain background to black. A frame depends only on
 # its time: seeking to it and drawing every frame on the way there, at any
 # frame rate, give the same picture.
 # Usage: bash frame_capture.sh <path-to-vella> <source-dir>; needs a display.
@@ -38,6 +39,20 @@ timeout 120 "$VELLA" --capture plain --at 2500,0,500 --mode 320x240 --data "$WOR
 check_frames plain "srgb(255,255,255)"
 grep -q "captured frame .*frame_2500.png at 2500 ms" log.txt || fail "no capture line for 2500 ms"
 grep -q "loading sound" log.txt && grep -q "audio output" log.txt && fail "capture opened the audio output"
+
+# The script's clearfadeout event turns the plain background from white to
+# black over its length, and leaves it black after.
+production_folder "$WORK/fading"
+cp "$WORK/prod/data/script.txt" "$WORK/fading/data/script.txt"
+printf '%s\n' 'event clearfadeout' '{' 'time = 1000' 'length = 1000' '}' >> "$WORK/fading/data/script.txt"
+timeout 120 "$VELLA" --capture fading --at 500,1500,2500 --mode 320x240 --data "$WORK/fading" 2>/dev/null ||
+    fail "capture with a clear fade failed"
+for expected in 500:255 1500:128 2500:0; do
+    time="${expected%%:*}" level="${expected##*:}"
+    value=$(convert "fading/frame_$time.png" -format '%[fx:int(255*p{160,120}.r+0.5)]' info:)
+    [ $((value - level)) -le 1 ] && [ $((level - value)) -le 1 ] ||
+        fail "background at $time ms is $value, expected $level during the clear fade"
+done
 
 # Neon lights: black background through the glow pass, in a multisampled window.
 timeout 120 "$VELLA" --capture neon --at 0,500,2500 --mode 320x240 --samples 4 --neon --data "$WORK/prod" \

@@ -26,6 +26,7 @@
 #include "render/RenderStatistics.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
+#include "sync/SyncManager.h"
 
 namespace democore {
 
@@ -266,7 +267,17 @@ bool Production::demoContinues()
 void Production::draw()
 {
     DemoSystem& system = getDemoSystem();
-    drawFrame(*production, clearLevel, demo && system.glowEnabled(), demo && system.guiVisible());
+    drawFrame(*production, currentClearLevel(), demo && system.glowEnabled(), demo && system.guiVisible());
+}
+
+// The plain look's white background darkens to black over the script's
+// "clearfadeout" event, so the production ends on black in both looks.
+float Production::currentClearLevel() const
+{
+    SyncManager& sync = getSyncManager();
+    if (demo == nullptr || !sync.hasEvent(kClearFadeOutEvent))
+        return clearLevel;
+    return clearLevel * (1.0f - sync.getEvent(kClearFadeOutEvent)->getValue());
 }
 
 void Production::drawFrame(DemoContext& content, float clearLevel, bool glow, bool gui)

@@ -23,6 +23,8 @@ class DemoContext;
 
 // The demo's script, relative to the data root.
 inline constexpr const char* kDemoScriptPath = "data/script.txt";
+// The script's event over which the plain look's white background turns black.
+inline constexpr const char* kClearFadeOutEvent = "clearfadeout";
 
 class Production {
 public:
@@ -78,6 +80,7 @@ private:
     bool update();
     bool demoContinues();
     void draw();
+    float currentClearLevel() const;
     bool present();
 
     CommandLineOptions options;

@@ -36,6 +36,9 @@ public:
     // All registered beats by name.
     const std::map<std::string, std::unique_ptr<Beat>>& getBeats() const { return m_beats; }
 
+    // Whether an event of that name is registered; asks without logging.
+    bool hasEvent(const std::string& name) const { return m_events.count(name) != 0; }
+
     // All registered events and trigger lists, in name order.
     std::vector<Event*> getEvents() const;
     std::vector<TriggerList*> getTriggerLists() const;
