@@ -47,7 +47,12 @@ cmake --build "$SAN_DIR" --parallel "$(nproc)"
 
 # Any report ends the program with a failure status; leaks inside the
 # system's graphics and windowing libraries are suppressed by library.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_init_order=1:detect_stack_use_after_return=1"
+# No __tls_get_addr interception: GCC 12's runtime takes a dynamic TLS block
+# whose address happens to lie 16 bytes into a page for an old glibc's block
+# header, reads a bogus range from it and its leak check dies scanning that
+# ("Tracer caught signal 11"), depending only on where memory landed. Thread-
+# local data of dlopen'ed libraries is then not scanned for pointers.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_init_order=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 

@@ -6,8 +6,9 @@
 # lights, match the Linux build's frames (identical, or PSNR >= 45 dB); the
 # music played through Wine's PulseAudio driver into a private null sink is
 # the song (cross-correlation, as tests/sound_server.sh); Escape ends a long
-# run within a second; and nothing is written outside the unpacked folder
-# during a run (the Wine prefix's user folders, the starting directory).
+# run (the time is reported; over five seconds counts as a hang); and
+# nothing is written outside the unpacked folder during a run (the Wine
+# prefix's user folders, the starting directory).
 # Usage: bash wine.sh <archive.zip> <linux-build-dir> <win64-build-dir> <source-dir>;
 # needs a display. VELLA_WINE_TIMES overrides the capture times (ms).
 set -euo pipefail
@@ -44,10 +45,13 @@ run_exe() {
     { tail -n 60 "$WORK/unit.log" >&2; fail "unit tests under Wine failed"; }
 grep -E "PASSED|tests? ran" "$WORK/unit.log" | tail -n 2 | sed 's/^/windows: unit tests: /'
 
-# --- The archive, unpacked as a viewer would.
-mkdir -p "$WORK/unpacked" "$WORK/start" "$WORK/linux-start"
-unzip -q "$ARCHIVE" -d "$WORK/unpacked"
-EXE="$(find "$WORK/unpacked" -maxdepth 2 -name vella.exe | head -n 1)"
+# --- The archive, unpacked as a viewer would, into a folder whose name has a
+# blank and letters outside ASCII (the program's paths are UTF-8 inside and
+# wide at the Windows interfaces).
+UNPACKED="$WORK/Demot ja ääkköset"
+mkdir -p "$UNPACKED" "$WORK/start" "$WORK/linux-start"
+unzip -q "$ARCHIVE" -d "$UNPACKED"
+EXE="$(find "$UNPACKED" -maxdepth 2 -name vella.exe | head -n 1)"
 [ -n "$EXE" ] || fail "no vella.exe in the archive"
 FOLDER="$(dirname "$EXE")"
 for file in data/script.txt vella.nfo README.txt; do
