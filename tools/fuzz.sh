@@ -13,6 +13,10 @@
 # build's parallelism (default 2); $VELLA_FUZZ_TIMEOUT the seconds one input
 # may take before it counts as a hang (default 1; libFuzzer measures wall
 # time, so replay a timeout found on a busy machine before believing it).
+# With VELLA_FUZZ_CLOCK=cpu the seconds are the fuzzer's own CPU time (user +
+# system) instead of wall time, so a run on a shared machine does the work of
+# the same run on an idle one; libFuzzer is then interrupted (and prints its
+# final statistics) when the budget is spent or -runs is reached.
 #
 # Every target runs with a resident-memory limit of its own (at most 256 MB),
 # no single allocation over 64 MB and a one-second time-out; what each limit
@@ -55,6 +59,35 @@ done
 # gets ASan's defaults and with them the stacks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=0}"
 
+# Runs one fuzzer in the background and interrupts it once its CPU time
+# reaches the budget; returns the fuzzer's status, an interrupt counting as 0.
+run_on_cpu_budget() {
+    local budget_ticks=$(( SECONDS_EACH * $(getconf CLK_TCK) )) pid used rc
+    "$@" -max_total_time=0 &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null; do
+        sleep 2
+        used=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0)
+        if [ "$used" -ge "$budget_ticks" ]; then
+            kill -INT "$pid" 2>/dev/null || true
+            break
+        fi
+    done
+    rc=0
+    wait "$pid" || rc=$?
+    # libFuzzer exits with 72 when interrupted.
+    [ "$rc" -eq 72 ] && rc=0
+    return "$rc"
+}
+
+run_fuzzer() {
+    if [ "${VELLA_FUZZ_CLOCK:-wall}" = cpu ]; then
+        run_on_cpu_budget "$@"
+    else
+        "$@" -max_total_time="$SECONDS_EACH"
+    fi
+}
+
 status=0
 for target in "${SELECTED[@]}"; do
     corpus="$BUILD_DIR/corpus/$target"
@@ -77,9 +110,9 @@ for target in "${SELECTED[@]}"; do
         commandline | font | obj | spline) rss_mb=192 ;;
         *) rss_mb=256 ;;
     esac
-    echo "== $target: ${SECONDS_EACH}s, rss limit ${rss_mb} MB"
-    if ! (cd "$workdir" && "$BUILD_DIR/fuzz/${target}_fuzz" "$corpus" "$SOURCE_DIR/tests/fuzz/corpus/$target" \
-            -max_total_time="$SECONDS_EACH" -max_len="$max_len" -rss_limit_mb="$rss_mb" -malloc_limit_mb=64 \
+    echo "== $target: ${SECONDS_EACH}s (${VELLA_FUZZ_CLOCK:-wall} clock), rss limit ${rss_mb} MB"
+    if ! (cd "$workdir" && run_fuzzer "$BUILD_DIR/fuzz/${target}_fuzz" "$corpus" "$SOURCE_DIR/tests/fuzz/corpus/$target" \
+            -max_len="$max_len" -rss_limit_mb="$rss_mb" -malloc_limit_mb=64 \
             -timeout="${VELLA_FUZZ_TIMEOUT:-1}" -report_slow_units=1 -print_final_stats=1 \
             -artifact_prefix="$findings/" "$@"); then
         status=1
