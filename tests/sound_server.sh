@@ -15,32 +15,13 @@ need_display
 . "$SOURCE/tests/helpers/pulse_server.sh"
 pulse_start vella_test
 
-production_folder "$WORK/prod"
-mkdir -p "$WORK/prod/data/audio" "$WORK/run"
-# Noise correlates with itself at one lag only.
-ffmpeg -loglevel error -f lavfi -i "anoisesrc=duration=5:color=pink:amplitude=0.5:seed=7" -ac 2 -ar 44100 \
-    -c:a libvorbis "$WORK/prod/data/audio/noise.ogg"
-cat > "$WORK/prod/data/script.txt" <<SCRIPT
-democonfig
-{
-    developermode = false
-    sound = true
-    song = noise.ogg
-    endtime = 4000
-}
-timeline
-{
-}
-SCRIPT
-
-parec -d vella_test.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=5 > "$WORK/recording.raw" &
-RECORDER=$!
-test_track "$RECORDER"
+noise_production "$WORK/prod"
+mkdir -p "$WORK/run"
 # A null sink with no client yet renders blocks of up to two seconds, so the
 # first bytes can come late and in one lump; after that the monitor keeps
 # pace with the clock. Where the recording started is read back from how
 # much has arrived at a moment once it flows.
-wait_until 10 file_has_bytes "$WORK/recording.raw" || fail "parec records nothing in 10 s"
+record_sink vella_test "$WORK/recording.raw"
 sleep 0.3
 now=$(date +%s%N)
 recorded_bytes=$(stat -c %s "$WORK/recording.raw")

@@ -4,6 +4,15 @@
 #                        exports XDG_RUNTIME_DIR and PULSE_SERVER for the
 #                        programs the test runs, and stops it on exit
 #   pulse_stop           stops it now (also run at exit, pass or fail)
+#   noise_production DIR a production folder (tests/lib.sh's production_folder)
+#                        whose 4 s script plays data/audio/noise.ogg, five
+#                        seconds of pink noise: noise correlates with itself
+#                        at one lag only
+#   record_sink NAME FILE
+#                        records the sink's monitor (44.1 kHz, 16-bit stereo)
+#                        into FILE until stopped; RECORDER is parec's process
+#                        id, tracked by the test; fails when nothing arrives
+#                        within 10 s
 # The server has its own runtime folder, so it never meets a system-wide or
 # another test's server, and is stopped by its own process id.
 
@@ -54,4 +63,31 @@ pulse_start() {
     echo "pulse_start: the sound server did not come up" >&2
     cat "$PULSE_DIR/server.log" >&2 || true
     return 1
+}
+
+noise_production() {
+    local folder="$1"
+    production_folder "$folder"
+    mkdir -p "$folder/data/audio"
+    ffmpeg -loglevel error -f lavfi -i "anoisesrc=duration=5:color=pink:amplitude=0.5:seed=7" -ac 2 -ar 44100 \
+        -c:a libvorbis "$folder/data/audio/noise.ogg"
+    cat >"$folder/data/script.txt" <<SCRIPT
+democonfig
+{
+    developermode = false
+    sound = true
+    song = noise.ogg
+    endtime = 4000
+}
+timeline
+{
+}
+SCRIPT
+}
+
+record_sink() {
+    parec -d "$1.monitor" --format=s16le --rate=44100 --channels=2 --latency-msec=5 >"$2" &
+    RECORDER=$!
+    test_track "$RECORDER"
+    wait_until 10 file_has_bytes "$2" || fail "parec records nothing in 10 s"
 }

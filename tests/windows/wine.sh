@@ -108,26 +108,8 @@ rm -rf "$WORK/shots"
 # --- The music through Wine's PulseAudio driver.
 . "$SOURCE/tests/helpers/pulse_server.sh"
 pulse_start vella_wine
-production_folder "$WORK/song"
-mkdir -p "$WORK/song/data/audio"
-ffmpeg -loglevel error -f lavfi -i "anoisesrc=duration=5:color=pink:amplitude=0.5:seed=7" -ac 2 -ar 44100 \
-    -c:a libvorbis "$WORK/song/data/audio/noise.ogg"
-cat >"$WORK/song/data/script.txt" <<SCRIPT
-democonfig
-{
-    developermode = false
-    sound = true
-    song = noise.ogg
-    endtime = 4000
-}
-timeline
-{
-}
-SCRIPT
-parec -d vella_wine.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=5 >"$WORK/recording.raw" &
-RECORDER=$!
-test_track "$RECORDER"
-wait_until 10 file_has_bytes "$WORK/recording.raw" || fail "parec records nothing in 10 s"
+noise_production "$WORK/song"
+record_sink vella_wine "$WORK/recording.raw"
 status=0
 (cd "$WORK/start" && timeout 120 wine "$EXE" --no-dialog --windowed --mode 640x360 --samples 0 \
     --data "Z:$WORK/song" >/dev/null 2>&1) || status=$?
