@@ -33,11 +33,6 @@ echo "windows: Wine prefix ready in $((SECONDS - started)) s"
 # one to confirm every window it hides unless its windows are unmanaged.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$WORK/wineboot.log" 2>&1
 
-# Wine runs a program as a child of its own loader; `wine` waits for it.
-run_exe() {
-    wine "$@"
-}
-
 # --- The unit tests.
 # Windows has no "no display" to start without.
 (cd "$WIN_BUILD/tests/windows" && timeout 600 wine ./vella_tests.exe --gtest_brief=1 \
@@ -61,7 +56,7 @@ grep -q $'\r$' "$FOLDER/README.txt" || fail "README.txt does not have Windows li
 [ -z "$(find "$FOLDER" -maxdepth 1 -iname '*.dll')" ] || fail "the archive carries DLLs though vella.exe links statically"
 
 # --- --version, the same as the Linux build's.
-windows_version="$(cd "$WORK/start" && run_exe "$EXE" --version 2>/dev/null | tr -d '\r')"
+windows_version="$(cd "$WORK/start" && wine "$EXE" --version 2>/dev/null | tr -d '\r')"
 linux_version="$("$VELLA" --version)"
 [ "$windows_version" = "$linux_version" ] ||
     fail "vella.exe --version says '$windows_version', the Linux build '$linux_version'"
