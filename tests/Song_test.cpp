@@ -105,6 +105,29 @@ TEST_F(SongTest, DecodesWavAndOggWhole)
     EXPECT_EQ("", log_.str());
 }
 
+// A decoder made to decode in open has every frame when open returns, and a
+// stream shorter than its header ends where its data does, as on the thread.
+TEST_F(SongTest, DecoderDecodingInOpenIsDoneWhenOpenReturns)
+{
+    std::string cut = makeWav(44100, 44100, 1000.0);
+    cut.resize(cut.size() - 44100 * 2);
+    struct Case {
+        std::string wav;
+        int64_t frames;
+    };
+    const Case cases[] = {{makeWav(44100, 44100 * 5, 1000.0), 44100 * 5}, {cut, 22050}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        democore::SongDecoder decoder(democore::SongDecoder::Decoding::inOpen);
+        ASSERT_TRUE(decoder.open(c.wav, 0, "in-open.wav"));
+        EXPECT_TRUE(decoder.isDone());
+        EXPECT_EQ(c.frames, decoder.frameCount());
+        EXPECT_EQ(c.frames, decoder.decodedFrames());
+        const int64_t last = c.frames - 1;
+        EXPECT_NEAR(0.8 * std::sin(2.0 * M_PI * 1000.0 * last / 44100), decoder.samples()[last * 2], 1e-3);
+    }
+}
+
 TEST_F(SongTest, MissingAndBrokenFilesLeaveAnEmptySong)
 {
     Song song;

@@ -22,7 +22,7 @@ constexpr int64_t BlockFrames = 4096;
 
 }  // namespace
 
-SongDecoder::SongDecoder() = default;
+SongDecoder::SongDecoder(Decoding decoding) : decoding_(decoding) {}
 
 SongDecoder::~SongDecoder()
 {
@@ -83,6 +83,10 @@ bool SongDecoder::startBackground(std::unique_ptr<SoundFileReader> reader)
     done_.store(false, std::memory_order_release);
     cancel_ = false;
     reader_ = std::move(reader);
+    if (decoding_ == Decoding::inOpen) {
+        decodeRest();
+        return true;
+    }
     try {
         thread_ = std::thread(&SongDecoder::decodeRest, this);
     } catch (const std::exception&) {

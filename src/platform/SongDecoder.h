@@ -4,7 +4,8 @@
 // gives exactly and whose rate is the output's are decoded on a background
 // thread after open returns; readers see only the frames decoded so far.
 // Files without an exact length and files that need resampling are decoded
-// completely before open returns.
+// completely before open returns. A decoder made with Decoding::inOpen
+// decodes every file before open returns.
 
 #include <atomic>
 #include <condition_variable>
@@ -20,7 +21,12 @@ class SoundFileReader;
 
 class SongDecoder {
 public:
-    SongDecoder();
+    // inOpen is for callers that open many files one after another (the fuzz
+    // target opens millions), where a thread per file costs more than it
+    // gives and the sanitizers keep a record of every thread that ever ran.
+    enum class Decoding { inBackground, inOpen };
+
+    explicit SongDecoder(Decoding decoding = Decoding::inBackground);
     ~SongDecoder();  // stops the thread
 
     SongDecoder(const SongDecoder&) = delete;
@@ -58,6 +64,7 @@ private:
     void finish(int64_t frames);
     void stop();
 
+    const Decoding decoding_;
     std::string fileBytes_;
     std::unique_ptr<float[]> samples_;
     int sampleRate_ = 44100;

@@ -1,8 +1,10 @@
 // Fuzz target: the music path as a song loads, from memory: the signature
 // check, the header limits, libsndfile's decoding and the resampling. Every
-// input is opened twice, at its own rate (decoded on the background thread
-// when its length is exact) and for a 48 kHz output (decoded whole and
-// resampled). What opens must decode completely to no more frames than the
+// input is opened twice, at its own rate (decoded into its final place, as
+// the background thread does when the length is exact, but before open
+// returns: a thread per input would grow the sanitizer's thread records past
+// the memory limit within an hour) and for a 48 kHz output (decoded whole
+// and resampled). What opens must decode completely to no more frames than the
 // limits allow for a file of its size.
 
 #include <cstddef>
@@ -18,11 +20,10 @@ namespace {
 
 void decodeAt(const std::string& bytes, int outputRate)
 {
-    democore::SongDecoder decoder;
+    democore::SongDecoder decoder(democore::SongDecoder::Decoding::inOpen);
     if (!decoder.open(bytes, outputRate, "fuzz")) {
         return;
     }
-    decoder.waitForFrames(INT64_MAX);  // returns once decoding is done
     const int rate = decoder.sampleRate();
     const bool sound = decoder.isDone() && decoder.decodedFrames() == decoder.frameCount() &&
                        (outputRate == 0 || rate == outputRate) &&
