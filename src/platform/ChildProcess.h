@@ -53,6 +53,9 @@ public:
     static std::string findOnPath(const std::string& name);
 
 private:
+    // The system's part of start, for a first start with a program named.
+    bool launch(const std::vector<std::string>& args, std::string& error);
+
     static constexpr std::intptr_t kNone = -1;
     // A process id and a file descriptor, or a process and a pipe handle.
     std::intptr_t process = kNone;

@@ -53,17 +53,8 @@ std::string ChildProcess::findOnPath(const std::string& name)
     return {};
 }
 
-ChildProcess::~ChildProcess()
+bool ChildProcess::launch(const std::vector<std::string>& args, std::string& error)
 {
-    wait();
-}
-
-bool ChildProcess::start(const std::vector<std::string>& args, std::string& error)
-{
-    if (started() || args.empty()) {
-        error = args.empty() ? "no program given" : "already started";
-        return false;
-    }
     // A child that dies must not take this process with it.
     signal(SIGPIPE, SIG_IGN);
 

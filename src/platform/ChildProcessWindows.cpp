@@ -103,17 +103,8 @@ std::string ChildProcess::findOnPath(const std::string& name)
     return {};
 }
 
-ChildProcess::~ChildProcess()
+bool ChildProcess::launch(const std::vector<std::string>& args, std::string& error)
 {
-    wait();
-}
-
-bool ChildProcess::start(const std::vector<std::string>& args, std::string& error)
-{
-    if (started() || args.empty()) {
-        error = args.empty() ? "no program given" : "already started";
-        return false;
-    }
     const std::string program = findOnPath(args[0]);
     if (program.empty()) {
         error = "cannot start " + args[0] + ": no such program";

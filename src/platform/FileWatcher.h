@@ -32,6 +32,10 @@ public:
     void poll(std::vector<std::string>& changed);
 
 private:
+    // The system's part of start, for an existing root: sets up the watch
+    // (false, logged, when the system's watch cannot be used).
+    bool watch(const std::string& root);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -90,19 +90,8 @@ FileWatcher::FileWatcher() = default;
 
 FileWatcher::~FileWatcher() = default;
 
-bool FileWatcher::isActive() const
+bool FileWatcher::watch(const std::string& root)
 {
-    return state_ != nullptr;
-}
-
-bool FileWatcher::start(const std::string& root)
-{
-    stop();
-    std::error_code error;
-    if (!std::filesystem::is_directory(std::filesystem::u8path(root), error)) {
-        logLine("file watch: " + root + " is not a directory, not watching");
-        return false;
-    }
     auto state = std::make_unique<State>();
     state->root = widenUtf8(root);
     if (!state->watchTree("")) {
