@@ -52,7 +52,7 @@ bool SongDecoder::open(std::string bytes, int outputRate, const std::string& nam
         return refuse(name, problem);
     }
     if (reader->isExactLength() && reader->sampleRate() == rate) {
-        return startBackground(std::move(reader));
+        return startInPlace(std::move(reader));
     }
     if (!decodeWhole(*reader, rate)) {
         return refuse(name, "decodes to more than " + std::to_string(MaxSongSeconds / 60) + " minutes or " +
@@ -71,7 +71,7 @@ bool SongDecoder::refuse(const std::string& name, const std::string& why)
     return false;
 }
 
-bool SongDecoder::startBackground(std::unique_ptr<SoundFileReader> reader)
+bool SongDecoder::startInPlace(std::unique_ptr<SoundFileReader> reader)
 {
     // Not cleared first: a 3-minute song is 75 MB, and only decoded frames
     // are ever read.

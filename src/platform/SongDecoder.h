@@ -56,10 +56,10 @@ public:
     const float* samples() const { return samples_.get(); }
 
 private:
-    bool startBackground(std::unique_ptr<SoundFileReader> reader);
+    bool startInPlace(std::unique_ptr<SoundFileReader> reader);
     bool decodeWhole(SoundFileReader& reader, int outputRate);
     bool refuse(const std::string& name, const std::string& why);  // logs, clears, false
-    void decodeRest();                                             // the thread's body
+    void decodeRest();                                             // fills the final buffer, on the thread or in open
     void publish(int64_t frames);
     void finish(int64_t frames);
     void stop();
