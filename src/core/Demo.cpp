@@ -179,6 +179,12 @@ void Demo::togglePause()
     getDemoSystem().setPaused(!playing);
 }
 
+void Demo::setPlaying(bool play)
+{
+    if (play != playing)
+        togglePause();
+}
+
 void Demo::update()
 {
     if (playing && hasLoop() && getDemoSystem().getTime() >= loopEnd)
