@@ -567,9 +567,16 @@ TEST(ScriptLoader, TheProductionScriptHasNoParseErrors)
     const SystemSwitchesGuard switches;
     RecordingContext context;
     LogCapture log;
+    getTrackManager().clear();
     parseScript(std::string(VELLA_SOURCE_DIR) + "/data/script.txt", context);
     EXPECT_EQ(log.parseErrors(), Lines{});
     EXPECT_FALSE(context.timeline.empty());
+    // Its track files beside it are read, every one of them good.
+    EXPECT_EQ(log.linesStartingWith("track "), Lines{});
+    ASSERT_FALSE(getTrackManager().getTracks().empty());
+    for (const auto& track : getTrackManager().getTracks())
+        EXPECT_FALSE(track->getKeys().empty()) << track->getName();
+    getTrackManager().clear();
 }
 
 // Token soup built from the script's own vocabulary: whatever the order, the
