@@ -2,19 +2,27 @@
 // the greeting, the track requests, keys, rows, pauses and a save, and an
 // editor that is away, hangs up mid-command, stalls, sends garbage or
 // restarts. The link runs on a stepped clock, so its waits cost no real time.
+// The editor's sockets are the system's own (Winsock under Windows).
 
 #include "core/TrackEditorLink.h"
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include "ScriptTestSupport.h"
 #include "TempFileSupport.h"
@@ -28,6 +36,39 @@ using namespace democore;
 
 namespace {
 
+// The few calls where the editor's sockets differ between the systems.
+#ifdef _WIN32
+using SocketHandle = SOCKET;
+constexpr SocketHandle kNoSocket = INVALID_SOCKET;
+constexpr int kNoSignal = 0;
+void closeSocket(SocketHandle handle)
+{
+    closesocket(handle);
+}
+bool readable(SocketHandle handle)
+{
+    WSAPOLLFD watched{handle, POLLRDNORM, 0};
+    return WSAPoll(&watched, 1, 0) > 0;
+}
+[[maybe_unused]] const bool winsockStarted = [] {
+    WSADATA data;
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+}();
+#else
+using SocketHandle = int;
+constexpr SocketHandle kNoSocket = -1;
+constexpr int kNoSignal = MSG_NOSIGNAL;
+void closeSocket(SocketHandle handle)
+{
+    ::close(handle);
+}
+bool readable(SocketHandle handle)
+{
+    pollfd watched{handle, POLLIN, 0};
+    return ::poll(&watched, 1, 0) > 0;
+}
+#endif
+
 // The editor's side: listens on loopback and serves one demo at a time.
 class PeerEditor {
 public:
@@ -35,7 +76,7 @@ public:
     {
         listener = ::socket(AF_INET, SOCK_STREAM, 0);
         const int on = 1;
-        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -49,28 +90,26 @@ public:
     ~PeerEditor()
     {
         hangUp();
-        ::close(listener);
+        closeSocket(listener);
     }
 
     int port() const { return boundPort; }
-    bool hasDemo() const { return demo >= 0; }
+    bool hasDemo() const { return demo != kNoSocket; }
 
     // Takes a waiting demo; true when there is one.
     bool acceptDemo()
     {
-        pollfd watched{listener, POLLIN, 0};
-        if (::poll(&watched, 1, 0) <= 0)
+        if (!readable(listener))
             return false;
         demo = accept(listener, nullptr, nullptr);
-        return demo >= 0;
+        return hasDemo();
     }
     // Reads what has arrived from the demo.
     void read()
     {
         char buffer[4096];
-        pollfd watched{demo, POLLIN, 0};
-        while (demo >= 0 && ::poll(&watched, 1, 0) > 0) {
-            const ssize_t got = recv(demo, buffer, sizeof buffer, 0);
+        while (hasDemo() && readable(demo)) {
+            const auto got = recv(demo, buffer, sizeof buffer, 0);
             if (got <= 0)
                 break;
             fromDemo.append(buffer, static_cast<std::size_t>(got));
@@ -78,22 +117,23 @@ public:
     }
     void send(const std::string& bytes)
     {
-        ASSERT_EQ(::send(demo, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+        const auto sent = ::send(demo, bytes.data(), static_cast<int>(bytes.size()), kNoSignal);
+        ASSERT_EQ(static_cast<std::size_t>(sent), bytes.size());
     }
     void hangUp()
     {
-        if (demo >= 0)
-            ::close(demo);
-        demo = -1;
+        if (hasDemo())
+            closeSocket(demo);
+        demo = kNoSocket;
         fromDemo.clear();
     }
 
     std::string fromDemo;
 
 private:
-    int listener = -1;
+    SocketHandle listener = kNoSocket;
     int boundPort = 0;
-    int demo = -1;
+    SocketHandle demo = kNoSocket;
 };
 
 class TrackEditorLinkTest : public ::testing::Test {
@@ -120,17 +160,17 @@ protected:
         ASSERT_TRUE(link.start("localhost", port, hooks));
     }
 
-    // Steps the link 10 ms a frame (a little real time for the loopback
+    // Steps the link 50 ms a frame (a millisecond of real time for the loopback
     // between frames) until the condition holds; false after `frames`.
     bool runUntil(const std::function<bool()>& done, int frames = 400)
     {
         for (int i = 0; i < frames; ++i) {
-            link.frame(now += 10);
+            link.frame(now += 50);
             if (editor)
                 editor->read();
             if (done())
                 return true;
-            usleep(200);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
     }
@@ -240,7 +280,7 @@ TEST_F(TrackEditorLinkTest, MisbehavingEditors)
     editor.reset();
     scripttest::LogCapture log;
     startLink(port);
-    frames(350);
+    frames(70);
     EXPECT_EQ(log.linesStartingWith("sync editor: ").size(), 2u) << "the start and one line for 3 s without an editor";
     EXPECT_EQ(link.stateText(), "waiting for an editor at localhost:" + std::to_string(port));
 

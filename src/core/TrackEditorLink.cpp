@@ -104,7 +104,7 @@ void TrackEditorLink::beginConnect(int nowMs)
 {
     std::string error;
     if (!connection.connect(error)) {
-        fault("no editor at " + address + " (" + error + ")", nowMs);
+        noEditor(error, nowMs);
         return;
     }
     phase = Phase::Connecting;
@@ -117,12 +117,12 @@ void TrackEditorLink::checkConnect(int nowMs)
     std::string error;
     const TcpConnection::State state = connection.poll(error);
     if (state == TcpConnection::State::Closed) {
-        fault("no editor at " + address + " (" + error + ")", nowMs);
+        noEditor(error, nowMs);
         return;
     }
     if (state == TcpConnection::State::Connecting) {
         if (nowMs - phaseSince > kConnectWaitMs)
-            fault("no answer from " + address, nowMs);
+            noEditor("no answer", nowMs);
         return;
     }
     stream.reset();
@@ -241,13 +241,21 @@ void TrackEditorLink::flush(int nowMs)
         unsent.erase(0, static_cast<std::size_t>(sent));
 }
 
-void TrackEditorLink::fault(const std::string& why, int nowMs)
+// However a connect fails (refused at once, refused late, no answer), the
+// editor is not there: one line until a connection succeeds.
+void TrackEditorLink::noEditor(const std::string& reason, int nowMs)
+{
+    fault("no editor at " + address + " (" + reason + ")", nowMs, "no editor");
+}
+
+void TrackEditorLink::fault(const std::string& why, int nowMs, const std::string& kind)
 {
     connection.close();
     unsent.clear();
-    if (why != lastFault)
+    const std::string& logged = kind.empty() ? why : kind;
+    if (logged != lastFault)
         log(why + "; trying again every second");
-    lastFault = why;
+    lastFault = logged;
     phase = Phase::Waiting;
     nextAttempt = nowMs + kRetryMs;
 }

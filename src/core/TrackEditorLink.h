@@ -67,8 +67,10 @@ private:
     void requestNewTracks();
     void reportRow();
     void flush(int nowMs);
-    // Drops the connection with one log line and waits to try again.
-    void fault(const std::string& why, int nowMs);
+    void noEditor(const std::string& reason, int nowMs);
+    // Drops the connection and waits to try again, with one log line unless
+    // the last fault was of the same kind (by default: the same text).
+    void fault(const std::string& why, int nowMs, const std::string& kind = "");
 
     Demo demo;
     std::string address;
@@ -78,7 +80,7 @@ private:
     int phaseSince = 0;
     int nextAttempt = 0;
     int lastBytesAt = 0;
-    // The last fault logged; the same fault again is not logged twice.
+    // The kind of the last fault logged; the same again is not logged twice.
     std::string lastFault;
     // Tracks asked for on this connection (their indices in its commands).
     std::size_t requested = 0;
