@@ -214,7 +214,7 @@ TEST_F(TrackEditorLinkTest, ServesKeysRowsPausesAndASave)
     startLink(editor->port());
     serve({"cam:dist", "fx:fade"});
     EXPECT_TRUE(getTrackManager().getTracks()[0]->getKeys().empty()) << "a connection drops the old keys";
-    EXPECT_EQ(link.stateText(), "connected to localhost:" + std::to_string(editor->port()));
+    EXPECT_EQ(link.stateText(), "connected");
 
     // As an editor does on connect: pause, its cursor, then the keys.
     editor->send(pauseMessage(true) + setRowMessage(80) + setKeyMessage(0, {16, 2.0f, KeyType::Linear}) +
@@ -282,7 +282,7 @@ TEST_F(TrackEditorLinkTest, MisbehavingEditors)
     startLink(port);
     frames(70);
     EXPECT_EQ(log.linesStartingWith("sync editor: ").size(), 2u) << "the start and one line for 3 s without an editor";
-    EXPECT_EQ(link.stateText(), "waiting for an editor at localhost:" + std::to_string(port));
+    EXPECT_EQ(link.stateText(), "waiting");
 
     struct Case {
         const char* what;

@@ -67,9 +67,9 @@ std::string TrackEditorLink::stateText() const
     case Phase::Off:
         return "off";
     case Phase::Ready:
-        return "connected to " + address;
+        return "connected";
     default:
-        return "waiting for an editor at " + address;
+        return "waiting";
     }
 }
 

@@ -52,8 +52,8 @@ public:
     void frame(int nowMs);
 
     bool isConnected() const { return phase == Phase::Ready; }
-    // For the developer GUI: "connected to localhost:1338", "waiting for an
-    // editor at ...", "off".
+    // For the developer GUI's narrow info panel: "connected", "waiting" (for
+    // an editor to connect to) or "off"; the log names the address.
     std::string stateText() const;
 
 private:
