@@ -44,6 +44,20 @@ public:
     void close();
 
 private:
+    // What a system call came to.
+    enum class Outcome { Done, WouldBlock, PeerClosed, Failed };
+
+    // The system's parts (TcpConnectionPosix.cpp, TcpConnectionWindows.cpp):
+    // a new non-blocking socket and its connect (Done at once or WouldBlock
+    // while in progress), the connect's result (WouldBlock while pending),
+    // one send or receive of what the system takes or has, and the close.
+    Outcome openAndConnect(std::string& error);
+    Outcome connectResult(std::string& error);
+    Outcome sendSome(const char* data, std::size_t size, std::size_t& sent, std::string& error);
+    Outcome receiveSome(char* buffer, std::size_t size, std::size_t& got, std::string& error);
+    void closeSocket();
+    static Outcome lastFailure(std::string& error);
+
     struct System;
     std::unique_ptr<System> system;
     State state = State::Closed;

@@ -1,8 +1,6 @@
-// The non-blocking TCP connection on POSIX systems: a socket in O_NONBLOCK
-// mode, connect completing in the background (EINPROGRESS) and polled with a
-// zero timeout; sends never raise SIGPIPE.
-
-#include "platform/TcpConnection.h"
+// The TCP connection's POSIX calls: a socket in O_NONBLOCK mode, connect
+// completing in the background (EINPROGRESS) and polled with a zero timeout;
+// sends never raise SIGPIPE.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -16,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/TcpConnection.h"
+
 namespace democore {
 
 struct TcpConnection::System {
@@ -24,16 +24,15 @@ struct TcpConnection::System {
     bool resolved = false;
 };
 
-namespace {
-
-constexpr int kReadsPerCall = 16;
-
-std::string systemError(int code)
+// A call that did not go through: still under way (a connect in progress, a
+// full or empty buffer), or failed for good.
+TcpConnection::Outcome TcpConnection::lastFailure(std::string& error)
 {
-    return std::strerror(code);
+    if (errno == EINPROGRESS || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+        return Outcome::WouldBlock;
+    error = std::strerror(errno);
+    return Outcome::Failed;
 }
-
-}  // namespace
 
 TcpConnection::TcpConnection() : system(std::make_unique<System>()) {}
 
@@ -60,108 +59,72 @@ bool TcpConnection::resolve(const std::string& host, int port, std::string& erro
     return true;
 }
 
-bool TcpConnection::connect(std::string& error)
+TcpConnection::Outcome TcpConnection::openAndConnect(std::string& error)
 {
-    close();
     if (!system->resolved) {
         error = "no address to connect to";
-        return false;
+        return Outcome::Failed;
     }
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        error = systemError(errno);
-        return false;
+    system->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (system->fd < 0) {
+        error = std::strerror(errno);
+        return Outcome::Failed;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(system->fd, F_SETFL, fcntl(system->fd, F_GETFL) | O_NONBLOCK);
     // Commands are a few bytes each: send them at once.
     const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    system->fd = fd;
+    setsockopt(system->fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const sockaddr* address = reinterpret_cast<const sockaddr*>(&system->address);
-    if (::connect(fd, address, sizeof system->address) == 0) {
-        state = State::Connected;
-        return true;
-    }
-    if (errno == EINPROGRESS) {
-        state = State::Connecting;
-        return true;
-    }
-    error = systemError(errno);
-    close();
-    return false;
+    if (::connect(system->fd, address, sizeof system->address) == 0)
+        return Outcome::Done;
+    return lastFailure(error);
 }
 
-TcpConnection::State TcpConnection::poll(std::string& error)
+TcpConnection::Outcome TcpConnection::connectResult(std::string& error)
 {
-    if (state != State::Connecting)
-        return state;
     pollfd watched{system->fd, POLLOUT, 0};
     if (::poll(&watched, 1, 0) <= 0)
-        return state;
+        return Outcome::WouldBlock;
     int code = 0;
     socklen_t size = sizeof code;
     getsockopt(system->fd, SOL_SOCKET, SO_ERROR, &code, &size);
-    if (code != 0) {
-        error = systemError(code);
-        close();
-        return state;
-    }
-    state = State::Connected;
-    return state;
+    if (code == 0)
+        return Outcome::Done;
+    error = std::strerror(code);
+    return Outcome::Failed;
 }
 
-long TcpConnection::send(const char* data, std::size_t size, std::string& error)
+TcpConnection::Outcome TcpConnection::sendSome(const char* data, std::size_t size, std::size_t& sent,
+                                               std::string& error)
 {
-    if (state != State::Connected) {
-        error = "not connected";
-        return -1;
+    const ssize_t written = ::send(system->fd, data, size, MSG_NOSIGNAL);
+    if (written >= 0) {
+        sent = static_cast<std::size_t>(written);
+        return Outcome::Done;
     }
-    const ssize_t sent = ::send(system->fd, data, size, MSG_NOSIGNAL);
-    if (sent >= 0)
-        return static_cast<long>(sent);
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-        return 0;
-    error = systemError(errno);
-    close();
-    return -1;
+    return lastFailure(error);
 }
 
-bool TcpConnection::receive(std::string& bytes, std::string& error)
+TcpConnection::Outcome TcpConnection::receiveSome(char* buffer, std::size_t size, std::size_t& got, std::string& error)
 {
-    if (state != State::Connected) {
-        error = "not connected";
-        return false;
+    ssize_t read = 0;
+    do {
+        read = ::recv(system->fd, buffer, size, 0);
+    } while (read < 0 && errno == EINTR);
+    if (read > 0) {
+        got = static_cast<std::size_t>(read);
+        return Outcome::Done;
     }
-    char buffer[4096];
-    // A bounded amount a call, so a peer that floods cannot hold the frame.
-    for (int reads = 0; reads < kReadsPerCall; ++reads) {
-        const ssize_t got = ::recv(system->fd, buffer, sizeof buffer, 0);
-        if (got > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(got));
-            continue;
-        }
-        if (got == 0) {
-            error.clear();
-            close();
-            return false;
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return true;
-        if (errno == EINTR)
-            continue;
-        error = systemError(errno);
-        close();
-        return false;
-    }
-    return true;
+    if (read == 0)
+        return Outcome::PeerClosed;
+    return lastFailure(error);
 }
 
-void TcpConnection::close()
+void TcpConnection::closeSocket()
 {
     if (system->fd >= 0)
         ::close(system->fd);
     system->fd = -1;
-    state = State::Closed;
 }
 
 }  // namespace democore

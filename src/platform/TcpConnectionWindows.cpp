@@ -1,13 +1,13 @@
-// The non-blocking TCP connection on Windows: a Winsock socket in
-// non-blocking mode (FIONBIO), connect completing in the background
-// (WSAEWOULDBLOCK) and checked with a zero-timeout select.
-
-#include "platform/TcpConnection.h"
+// The TCP connection's Winsock calls: a socket in non-blocking mode
+// (FIONBIO), connect completing in the background (WSAEWOULDBLOCK) and
+// checked with a zero-timeout select. Winsock is started on the first lookup.
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <cstring>
+
+#include "platform/TcpConnection.h"
 
 namespace democore {
 
@@ -18,8 +18,6 @@ struct TcpConnection::System {
 };
 
 namespace {
-
-constexpr int kReadsPerCall = 16;
 
 std::string systemError(int code)
 {
@@ -32,10 +30,10 @@ std::string systemError(int code)
     return message.empty() ? "socket error " + std::to_string(code) : message;
 }
 
-// Winsock is started once for the process and left to the system at exit.
+// Started once for the process and left to the system at exit.
 bool startWinsock(std::string& error)
 {
-    static int started = [] {
+    static const int started = [] {
         WSADATA data;
         return WSAStartup(MAKEWORD(2, 2), &data);
     }();
@@ -45,6 +43,16 @@ bool startWinsock(std::string& error)
 }
 
 }  // namespace
+
+// A call that did not go through: still under way, or failed for good.
+TcpConnection::Outcome TcpConnection::lastFailure(std::string& error)
+{
+    const int code = WSAGetLastError();
+    if (code == WSAEWOULDBLOCK)
+        return Outcome::WouldBlock;
+    error = systemError(code);
+    return Outcome::Failed;
+}
 
 TcpConnection::TcpConnection() : system(std::make_unique<System>()) {}
 
@@ -73,43 +81,30 @@ bool TcpConnection::resolve(const std::string& host, int port, std::string& erro
     return true;
 }
 
-bool TcpConnection::connect(std::string& error)
+TcpConnection::Outcome TcpConnection::openAndConnect(std::string& error)
 {
-    close();
     if (!system->resolved) {
         error = "no address to connect to";
-        return false;
+        return Outcome::Failed;
     }
-    const SOCKET fd = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (fd == INVALID_SOCKET) {
+    system->fd = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (system->fd == INVALID_SOCKET) {
         error = systemError(WSAGetLastError());
-        return false;
+        return Outcome::Failed;
     }
     u_long nonBlocking = 1;
-    ioctlsocket(fd, FIONBIO, &nonBlocking);
+    ioctlsocket(system->fd, FIONBIO, &nonBlocking);
     // Commands are a few bytes each: send them at once.
     const BOOL on = TRUE;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
-    system->fd = fd;
+    setsockopt(system->fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
     const sockaddr* address = reinterpret_cast<const sockaddr*>(&system->address);
-    if (::connect(fd, address, sizeof system->address) == 0) {
-        state = State::Connected;
-        return true;
-    }
-    const int code = WSAGetLastError();
-    if (code == WSAEWOULDBLOCK) {
-        state = State::Connecting;
-        return true;
-    }
-    error = systemError(code);
-    close();
-    return false;
+    if (::connect(system->fd, address, sizeof system->address) == 0)
+        return Outcome::Done;
+    return lastFailure(error);
 }
 
-TcpConnection::State TcpConnection::poll(std::string& error)
+TcpConnection::Outcome TcpConnection::connectResult(std::string& error)
 {
-    if (state != State::Connecting)
-        return state;
     fd_set writable;
     fd_set failed;
     FD_ZERO(&writable);
@@ -118,71 +113,44 @@ TcpConnection::State TcpConnection::poll(std::string& error)
     FD_SET(system->fd, &failed);
     timeval now{0, 0};
     if (select(0, nullptr, &writable, &failed, &now) <= 0)
-        return state;
-    if (FD_ISSET(system->fd, &failed)) {
-        int code = 0;
-        int size = sizeof code;
-        getsockopt(system->fd, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size);
-        error = systemError(code);
-        close();
-        return state;
-    }
-    state = State::Connected;
-    return state;
-}
-
-long TcpConnection::send(const char* data, std::size_t size, std::string& error)
-{
-    if (state != State::Connected) {
-        error = "not connected";
-        return -1;
-    }
-    const int sent = ::send(system->fd, data, static_cast<int>(size), 0);
-    if (sent != SOCKET_ERROR)
-        return sent;
-    const int code = WSAGetLastError();
-    if (code == WSAEWOULDBLOCK)
-        return 0;
+        return Outcome::WouldBlock;
+    if (!FD_ISSET(system->fd, &failed))
+        return Outcome::Done;
+    int code = 0;
+    int size = sizeof code;
+    getsockopt(system->fd, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size);
     error = systemError(code);
-    close();
-    return -1;
+    return Outcome::Failed;
 }
 
-bool TcpConnection::receive(std::string& bytes, std::string& error)
+TcpConnection::Outcome TcpConnection::sendSome(const char* data, std::size_t size, std::size_t& sent,
+                                               std::string& error)
 {
-    if (state != State::Connected) {
-        error = "not connected";
-        return false;
+    const int written = ::send(system->fd, data, static_cast<int>(size), 0);
+    if (written != SOCKET_ERROR) {
+        sent = static_cast<std::size_t>(written);
+        return Outcome::Done;
     }
-    char buffer[4096];
-    // A bounded amount a call, so a peer that floods cannot hold the frame.
-    for (int reads = 0; reads < kReadsPerCall; ++reads) {
-        const int got = ::recv(system->fd, buffer, sizeof buffer, 0);
-        if (got > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(got));
-            continue;
-        }
-        if (got == 0) {
-            error.clear();
-            close();
-            return false;
-        }
-        const int code = WSAGetLastError();
-        if (code == WSAEWOULDBLOCK)
-            return true;
-        error = systemError(code);
-        close();
-        return false;
-    }
-    return true;
+    return lastFailure(error);
 }
 
-void TcpConnection::close()
+TcpConnection::Outcome TcpConnection::receiveSome(char* buffer, std::size_t size, std::size_t& got, std::string& error)
+{
+    const int read = ::recv(system->fd, buffer, static_cast<int>(size), 0);
+    if (read > 0) {
+        got = static_cast<std::size_t>(read);
+        return Outcome::Done;
+    }
+    if (read == 0)
+        return Outcome::PeerClosed;
+    return lastFailure(error);
+}
+
+void TcpConnection::closeSocket()
 {
     if (system->fd != INVALID_SOCKET)
         closesocket(system->fd);
     system->fd = INVALID_SOCKET;
-    state = State::Closed;
 }
 
 }  // namespace democore
