@@ -337,19 +337,21 @@ TEST(ScriptLoader, TracksBlockAndTrackParameters)
 {
     TrackManager& tracks = getTrackManager();
     tracks.clear();
-    const std::string script = "namespace fx\n{\ntrack fade = FX:Fade\ntrack fade = fx:other\ntrack bare =\n}\n"
-                               "tracks\n{\nbpm = 150\nrowsperbeat = 4\nfiles = tracks/demo\n}\n";
-    EXPECT_EQ(parse(script), (Lines{error(5, "cannot parse track")}));
+    const std::string script =
+        "namespace fx\n{\ntrack fade = FX:Fade\ntrack fade = fx:other\nfloat fade = 3\ntrack bare =\n}\n"
+        "tracks\n{\nbpm = 150\nrowsperbeat = 4\nfiles = tracks/demo\n}\n";
+    EXPECT_EQ(parse(script), (Lines{error(6, "cannot parse track")}));
     EXPECT_EQ(tracks.getRowsPerSecond(), 10.0);
     EXPECT_EQ(tracks.filePath("fx:fade"), "data/tracks/demo_fx-3Afade.track");
     ASSERT_EQ(tracks.getTracks().size(), 1u) << "the duplicate names no second track";
+    EXPECT_TRUE(space("fx").getFloats().empty()) << "a float of a track's name is a duplicate";
     tracks.getTracks()[0]->setKey({0, 0.0f, KeyType::Linear});
     tracks.getTracks()[0]->setKey({10, 4.0f, KeyType::Step});
     setStepTime(250);
     EXPECT_FLOAT_EQ(space("fx").getFloat("fade"), 1.0f) << "row 2.5 of 10";
     clearStepTime();
 
-    EXPECT_EQ(parse(script + "tracks\n{\nrowspersecond = 25\n}\n"), (Lines{error(5, "cannot parse track")}));
+    EXPECT_EQ(parse(script + "tracks\n{\nrowspersecond = 25\n}\n"), (Lines{error(6, "cannot parse track")}));
     EXPECT_EQ(tracks.getRowsPerSecond(), 25.0) << "rows a second win";
     EXPECT_EQ(tracks.getTracks()[0]->getKeys().size(), 2u) << "a reload keeps the keys";
     EXPECT_EQ(parse("tracks\n{\nbpm = -1\nrowspersecond = nan\nrows = 3\n}\n"),

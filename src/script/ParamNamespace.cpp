@@ -54,12 +54,14 @@ Value lookup(const std::map<std::string, Value>& table, const std::string& name,
 // present moment (an update step's own moment while one runs).
 float ParamNamespace::getFloat(const std::string& name) const
 {
-    if (m_floats.count(name) == 0) {
-        auto tied = m_tracks.find(name);
-        if (tied != m_tracks.end())
-            return getTrackManager().valueAt(tied->second, currentDemoTime());
-    }
-    return lookup(m_floats, name, "trying to get float ", 0.0f);
+    auto found = m_floats.find(name);
+    if (found != m_floats.end())
+        return found->second;
+    auto tied = m_tracks.find(name);
+    if (tied != m_tracks.end())
+        return getTrackManager().valueAt(tied->second, currentDemoTime());
+    logMiss("trying to get float ", name);
+    return 0.0f;
 }
 
 int ParamNamespace::getInt(const std::string& name) const
@@ -106,7 +108,7 @@ std::string ParamNamespace::getString(const std::string& name) const
 
 void ParamNamespace::addFloat(const std::string& name, float value)
 {
-    if (!m_floats.emplace(name, value).second) {
+    if (m_tracks.count(name) != 0 || !m_floats.emplace(name, value).second) {
         logNumberDuplicate("trying to add float ", name, value);
     }
 }
