@@ -354,9 +354,11 @@ TEST(ScriptLoader, TracksBlockAndTrackParameters)
     EXPECT_EQ(parse(script + "tracks\n{\nrowspersecond = 25\n}\n"), (Lines{error(6, "cannot parse track")}));
     EXPECT_EQ(tracks.getRowsPerSecond(), 25.0) << "rows a second win";
     EXPECT_EQ(tracks.getTracks()[0]->getKeys().size(), 2u) << "a reload keeps the keys";
-    EXPECT_EQ(parse("tracks\n{\nbpm = -1\nrowspersecond = nan\nrows = 3\n}\n"),
+    EXPECT_EQ(parse("tracks\n{\nbpm = -1\nrowspersecond = nan\nrows = 3\nfiles = ../up\n}\n"
+                    "namespace fx\n{\ntrack out = a/../../b\n}\n"),
               (Lines{error(3, "cannot parse tracks bpm"), error(4, "cannot parse tracks rowspersecond"),
-                     error(5, "unknown symbol \"rows\"")}));
+                     error(5, "unknown symbol \"rows\""), error(6, "cannot parse tracks files"),
+                     error(10, "cannot parse track")}));
     EXPECT_EQ(tracks.getRowsPerSecond(), TrackManager::kDefaultRowsPerSecond);
     tracks.clear();
 }

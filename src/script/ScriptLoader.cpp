@@ -39,6 +39,14 @@ constexpr int kLargestRenderTarget = 4096;
 
 // The track files' name prefix when the script's tracks block names none.
 const char* const kDefaultTrackPrefix = "sync";
+
+// A track name or file prefix names a file below the script's folder ('/'
+// makes folders, the folder is put in front): not empty, no "..".
+bool staysInside(const std::string& path)
+{
+    return !path.empty() && path.find("..") == std::string::npos;
+}
+
 // All render targets of one script together: sixteen targets of 2048 x 2048,
 // 256 MiB of pixels. Each target's size is checked alone above, but a script
 // can declare any number of them.
@@ -573,8 +581,12 @@ void ScriptLoader::readTracks()
                          positive(value, rowsPerBeat, "rowsperbeat");
                      } else if (key == "rowspersecond") {
                          positive(value, rowsPerSecond, "rowspersecond");
-                     } else if (key == "files" && !value.empty()) {
-                         prefix = value;
+                     } else if (key == "files") {
+                         if (staysInside(value)) {
+                             prefix = value;
+                         } else {
+                             reportParseError("cannot parse tracks files");
+                         }
                      } else {
                          reportParseError("unknown symbol " + quoted(key));
                      }
@@ -703,7 +715,7 @@ void ScriptLoader::readNamespaceLine(const std::vector<std::string>& tokens)
             space.addColor4(name, Color4(v[0], v[1], v[2], v[3]));
         }
     } else if (type == "track") {
-        if ((parsed = !token(tokens, 3).empty())) {
+        if ((parsed = staysInside(token(tokens, 3)))) {
             space.addTrack(name, token(tokens, 3));
         }
     } else {
