@@ -150,13 +150,13 @@ protected:
 
     void startLink(int port)
     {
-        TrackEditorLink::Demo hooks{[this] { return demoTime; }, [this] { return playing; },
-                                    [this](int ms) {
-                                        demoTime = ms;
-                                        seeks.push_back(ms);
-                                    },
-                                    [this](bool paused) { playing = !paused; },
-                                    [this] { return saves.path.string() + "/"; }};
+        TrackEditorLink::DemoHooks hooks{[this] { return demoTime; }, [this] { return playing; },
+                                         [this](int ms) {
+                                             demoTime = ms;
+                                             seeks.push_back(ms);
+                                         },
+                                         [this](bool paused) { playing = !paused; },
+                                         [this] { return saves.path.string() + "/"; }};
         ASSERT_TRUE(link.start("localhost", port, hooks));
     }
 

@@ -47,9 +47,9 @@ bool TrackEditorLink::parseAddress(const std::string& text, std::string& host, i
     return true;
 }
 
-bool TrackEditorLink::start(const std::string& host, int port, Demo shown)
+bool TrackEditorLink::start(const std::string& host, int port, DemoHooks hooks)
 {
-    demo = std::move(shown);
+    demo = std::move(hooks);
     address = host + ":" + std::to_string(port);
     std::string error;
     if (!connection.resolve(host, port, error)) {
@@ -96,7 +96,7 @@ void TrackEditorLink::frame(int nowMs)
     }
     if (phase == Phase::Greeting || phase == Phase::Ready)
         flush(nowMs);
-    if (!unsent.empty() && unsent.size() > kMaxUnsentBytes)
+    if (unsent.size() > kMaxUnsentBytes)
         fault("the editor reads nothing of what the demo sends", nowMs);
 }
 

@@ -19,7 +19,7 @@ namespace democore {
 class TrackEditorLink {
 public:
     // What the link asks of the demo.
-    struct Demo {
+    struct DemoHooks {
         // The demo time now, in ms.
         std::function<int()> time;
         // Whether the demo is playing (it then reports its row).
@@ -46,7 +46,7 @@ public:
 
     // Looks the host up once and starts trying to connect. False (logged)
     // when the host cannot be found.
-    bool start(const std::string& host, int port, Demo demo);
+    bool start(const std::string& host, int port, DemoHooks hooks);
 
     // Once per frame, before the scenes update, at a steady millisecond clock.
     void frame(int nowMs);
@@ -72,7 +72,7 @@ private:
     // the last fault was of the same kind (by default: the same text).
     void fault(const std::string& why, int nowMs, const std::string& kind = "");
 
-    Demo demo;
+    DemoHooks demo;
     std::string address;
     TcpConnection connection;
     EditorStream stream;
