@@ -350,10 +350,11 @@ void Demo::handleDeveloperKeys()
         const std::string path = saveDirectory() + savedScriptName;
         std::error_code error;
         std::filesystem::create_directories(saveDirectory(), error);
-        if (saveScript(path))
+        std::string reason;
+        if (saveScript(path, &reason))
             logLine("saved parameters to " + path);
         else
-            logLine("could not save parameters to " + path);
+            logLine("could not save parameters to " + path + " (" + reason + "): nothing there was changed");
     }
     // S is handled once per press by the system's mute toggle; flipping the
     // sound flag here as well, every frame S is down, would undo that mute.

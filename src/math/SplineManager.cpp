@@ -96,8 +96,9 @@ bool SplineManager::saveSpline(const Spline& spline)
     // An existing file whose name differs only in case is overwritten rather
     // than joined by a second one that loading could not tell apart.
     const std::string path = democore::resolvePathIgnoringCase(getSaveDirectory() + name + ".txt");
-    if (!democore::writeLines(path, writeSplineLines(spline))) {
-        democore::logLine("could not save spline file " + path);
+    std::string reason;
+    if (!democore::writeLines(path, writeSplineLines(spline), &reason)) {
+        democore::logLine("could not save spline file " + path + " (" + reason + "): nothing there was changed");
         return false;
     }
     democore::logLine("savespline file " + path);
