@@ -84,6 +84,17 @@ bool SplineManager::loadSpline(const std::string& name, Spline& spline)
     return readSplineLines(lines, spline, path);
 }
 
+bool SplineManager::loadFreshSpline(const Spline& current, Spline& loaded)
+{
+    loaded = Spline();
+    loaded.setName(current.getName());
+    loaded.setType(current.getType());
+    loaded.setStiffness(current.getStiffness());
+    loaded.setTension(current.getTension());
+    loaded.setBias(current.getBias());
+    return loadSpline(current.getName(), loaded);
+}
+
 bool SplineManager::saveSpline(const Spline& spline)
 {
     const std::string& name = spline.getName();
