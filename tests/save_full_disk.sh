@@ -7,6 +7,7 @@
 # display and root (to mount the tmpfs).
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers/spline_editor.sh"
 test_begin save_full_disk "$@"
 
 need_display
@@ -34,25 +35,14 @@ test_track "$APP"
 WINDOW=$(wait_for_window '^time = ' 120)
 wait_for "starting demo now!" 80
 grep -q "saves go to data/" log.txt || fail "saves do not go to data/"
-xdotool windowfocus "$WINDOW" 2>/dev/null || true
-sleep 1
-
-# GUI on, spline editor view; its "save spline" button sits in the left
-# column, 10 + 24 rows below the editor's top (see gui_spline_editor.sh).
-xdotool mousemove --window "$WINDOW" 640 80
-xdotool keydown Tab sleep 0.4 keyup Tab
-sleep 0.5
-xdotool keydown ctrl sleep 0.2 keydown 2 sleep 0.5 keyup 2 sleep 0.2 keyup ctrl
-sleep 1
-ROW=$(grep "created slider at" log.txt | tail -1 | sed 's/.*height = //')
-[ -n "$ROW" ] || fail "no slider log line to measure a row"
+open_spline_editor
 add_point() {  # add_point X Y
     xdotool mousemove --window "$WINDOW" "$1" "$2" sleep 0.3 mousedown 1 sleep 0.3 mouseup 1
     sleep 0.3
 }
 save_both() {  # one F5 and one "save spline"
     xdotool keydown F5 sleep 0.2 keyup F5
-    xdotool mousemove --window "$WINDOW" 30 $((100 + 10 + 24 * ROW + ROW / 2)) sleep 0.3 mousedown 1 sleep 0.3 mouseup 1
+    click_save_spline
     sleep 0.3
 }
 SCRIPT_SAVED="$DATA/script_saved.txt"
