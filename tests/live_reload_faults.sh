@@ -131,4 +131,7 @@ wait_for_exit "$APP" 20 "Escape"
 echo "live_reload_faults: 1000 saves in $(printf %.1f "$seconds") s, $(count "reloading") reloads," \
     "$(count "loop: back to") loop rounds; resident memory $((first / 1024)) MB at the first save," \
     "$((before / 1024)) MB at the 100th, $((after / 1024)) MB after the last; load $(cut -d' ' -f1-3 /proc/loadavg)"
-[ "$after" -lt $((before + 10 * 1024)) ] || fail "resident memory grew from $before kB to $after kB"
+# AddressSanitizer's quarantine holds on to freed memory: no bound under it.
+if [ -z "${ASAN_OPTIONS:-}" ]; then
+    [ "$after" -lt $((before + 10 * 1024)) ] || fail "resident memory grew from $before kB to $after kB"
+fi
