@@ -2,8 +2,8 @@
 # Live reload against half-written files and a stream of saves, in developer
 # mode while the demo plays:
 #  - the script caught empty or cut inside a block, and a spline file cut
-#    short, are not taken (one line each); the complete file, saved a moment
-#    later, is;
+#    short, are not taken (one line each), a shader cut short keeps its
+#    program; the complete file, saved a moment later, is taken;
 #  - 1,000 saves in about 60 s, the script, a shader and a spline in turn,
 #    some in place and some by renaming a new file: the program keeps
 #    running, its resident memory stays flat, and the last version of each
@@ -81,6 +81,16 @@ sleep 0.3
 spline_version 0.25 >"$SPLINE"
 wait_for_count "loadspline file $SPLINE" 2 10
 [ "$(count "spline file testispline not taken")" = 1 ] || fail "the complete spline file was not taken"
+# A shader cut short does not build and keeps its program; once complete it
+# builds again and its message goes.
+head -c "$(($(stat -c %s font.orig) / 2))" font.orig >"$SHADER"
+wait_for "shader font failed to build, keeping the last good version" 10
+errors=$(count "shader font failed to build")
+sleep 0.3
+cp font.orig "$SHADER"
+wait_for_count "reloading shaders" 2 10
+sleep 0.5
+[ "$(count "shader font failed to build")" = "$errors" ] || fail "the complete shader does not build"
 
 # The stream: every third save is the script, the shader or the spline; odd
 # saves write in place, even ones rename a new file over the old.
