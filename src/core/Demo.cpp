@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "base/DemoTime.h"
 #include "base/FileUtils.h"
@@ -294,11 +295,28 @@ std::vector<TimelineEntry*> Demo::getEntriesByStart() const
     return entries;
 }
 
-void Demo::parseScriptFile()
+bool Demo::parseScriptFile()
 {
+    const std::string path = resolvePathIgnoringCase(scriptPath);
+    logLine("loading script " + path);
+    scriptErrors.clear();
+    std::string text;
+    if (!readFileBytesWithin(path, MaxTextFileBytes, text)) {
+        // Nothing is cleared: what was read before stays.
+        logLine("cannot open script file " + path + " for reading!");
+        logLine("Parsing done!");
+        scriptErrors.push_back("cannot be read");
+        return false;
+    }
     ScriptLoader loader;
-    loader.parseScript(resolvePathIgnoringCase(scriptPath), *this);
+    loader.parseText(text, *this);
     scriptErrors = loader.getParseErrors();
+    if (loader.getLines().empty())
+        scriptErrors.push_back("the file holds no script");
+    if (!scriptErrors.empty())
+        return false;
+    lastGoodScript = std::move(text);
+    return true;
 }
 
 void Demo::reload()
@@ -319,7 +337,13 @@ void Demo::reloadResources()
 void Demo::reloadScript()
 {
     clearTimeline();
-    parseScriptFile();
+    if (!parseScriptFile() && !lastGoodScript.empty()) {
+        logLine("script " + scriptPath + " not taken (" + scriptErrors.front() +
+                "): playing on with the last version that parsed");
+        clearTimeline();
+        ScriptLoader previous;
+        previous.parseText(lastGoodScript, *this);
+    }
     bindTimeline();
 }
 
@@ -356,10 +380,11 @@ void Demo::handleDeveloperKeys()
         const std::string path = saveDirectory() + savedScriptName;
         std::error_code error;
         std::filesystem::create_directories(saveDirectory(), error);
-        if (saveScript(path))
+        std::string reason;
+        if (saveScript(path, &reason))
             logLine("saved parameters to " + path);
         else
-            logLine("could not save parameters to " + path);
+            logLine("could not save parameters to " + path + " (" + reason + "): nothing there was changed");
     }
     // S is handled once per press by the system's mute toggle; flipping the
     // sound flag here as well, every frame S is down, would undo that mute.

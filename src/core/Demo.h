@@ -92,6 +92,9 @@ public:
     // again, but no scene re-initialised, so running scenes keep their state.
     void reloadResources();
     // The script alone read again the way F3 reads it (a save of the script).
+    // A file that cannot be read, is empty or has parse errors (also one
+    // caught half-written) is not taken: its errors are shown and the demo
+    // plays on with the last version that parsed, until a save parses.
     void reloadScript();
     // The parse errors of the last reading of the script, first ones first.
     const std::vector<std::string>& getScriptErrors() const { return scriptErrors; }
@@ -120,8 +123,10 @@ public:
 private:
     // Points every timeline entry at the registered scene of its name.
     void bindTimeline();
-    // Reads the script file, keeping its parse errors.
-    void parseScriptFile();
+    // Reads the script file, keeping its parse errors. True when the reading
+    // is whole (it parsed without errors and holds a script); its text is
+    // then the last good one.
+    bool parseScriptFile();
     // At or past the loop end: back to the loop start, scenes re-initialised.
     void wrapLoop();
     // One update step at its moment: beats, then every entry active then.
@@ -150,6 +155,7 @@ private:
     int loopStart = 0;
     int loopEnd = -1;
     std::vector<std::string> scriptErrors;
+    std::string lastGoodScript;
     // Reused every frame by draw.
     std::vector<TimelineEntry*> drawList;
 };

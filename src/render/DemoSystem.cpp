@@ -121,6 +121,8 @@ void DemoSystem::killWindow()
 
 void DemoSystem::update()
 {
+    if (Sound* sound = Sound::instance())
+        sound->watchOutput();
     timer.update(getSongPosition(), getSongLength());
     updateFps();
 }

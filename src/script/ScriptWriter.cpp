@@ -129,9 +129,9 @@ std::vector<std::string> buildScriptLines()
     return lines;
 }
 
-bool saveScript(const std::string& path)
+bool saveScript(const std::string& path, std::string* reason)
 {
-    return writeLines(path, buildScriptLines());
+    return writeLines(path, buildScriptLines(), reason);
 }
 
 }  // namespace democore

@@ -91,8 +91,9 @@ bool TrackManager::writeTrackFiles(const std::string& toFolder) const
         const std::string path = filePath(toFolder, track->getName());
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-        if (!writeFileBytes(path, encodeTrackFile(track->getKeys()))) {
-            logLine("track " + track->getName() + ": could not write " + path);
+        std::string reason;
+        if (!writeFileBytes(path, encodeTrackFile(track->getKeys()), &reason)) {
+            logLine("could not save track file " + path + " (" + reason + "): nothing there was changed");
             written = false;
         }
     }
