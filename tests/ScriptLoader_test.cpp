@@ -566,6 +566,31 @@ TEST(ScriptLoader, AMissingFileClearsNothing)
     EXPECT_EQ(getSyncManager().getEvents().size(), 1u);
 }
 
+// A script cut off inside a block is read as far as it goes, and the loader
+// tells so; a cut between blocks or a complete script is not flagged.
+TEST(ScriptLoader, TellsWhenTheLinesEndInsideABlock)
+{
+    const SystemSwitchesGuard switches;
+    const std::string complete = "namespace a\n{\nfloat x = 1\n}\ntrigger t\n{\n100 50\n}\n";
+    const struct {
+        std::string text;
+        bool endedInside;
+    } cases[] = {
+        {complete, false},
+        {"namespace a\n{\nfloat x = 1\n}\n", false},
+        {"namespace a\n{\nfloat x = 1\n}\ntrigger t\n{\n100 50\n", true},
+        {"namespace a\n{\n", true},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        RecordingContext context;
+        LogCapture log;
+        ScriptLoader loader;
+        loader.parseText(c.text, context);
+        EXPECT_EQ(loader.endedInsideBlock(), c.endedInside) << c.text;
+    }
+}
+
 TEST(ScriptLoader, TheProductionScriptHasNoParseErrors)
 {
     const SystemSwitchesGuard switches;

@@ -313,6 +313,8 @@ bool Demo::parseScriptFile()
     scriptErrors = loader.getParseErrors();
     if (loader.getLines().empty())
         scriptErrors.push_back("the file holds no script");
+    else if (loader.endedInsideBlock())
+        scriptErrors.push_back("the file ends inside a block");
     if (!scriptErrors.empty())
         return false;
     lastGoodScript = std::move(text);

@@ -154,9 +154,13 @@ bool ScriptLoader::nextLine(std::vector<std::string>& tokens, bool lowercase)
         m_lastLineNumber = line.number;
         splitWords(line.text, tokens);
         if (!tokens.empty()) {
+            // Blocks do not nest: "{" opens one, "}" closes it.
+            if (tokens[0] == "{" || tokens[0] == "}")
+                m_insideBlock = tokens[0] == "{";
             return true;
         }
     }
+    m_endedInsideBlock = m_endedInsideBlock || m_insideBlock;
     return false;
 }
 
@@ -211,6 +215,8 @@ void ScriptLoader::parseText(const std::string& text, DemoContext& context)
 void ScriptLoader::interpret(DemoContext& context)
 {
     m_cursor = 0;
+    m_insideBlock = false;
+    m_endedInsideBlock = false;
     m_renderTargetPixels = 0;
     getSyncManager().clear();
     getParamManager().clearParameters();

@@ -53,6 +53,10 @@ public:
     const std::vector<ScriptLine>& getLines() const { return m_lines; }
     // Every parse error reported so far, as "parse error on line(N) : message".
     const std::vector<std::string>& getParseErrors() const { return m_errors; }
+    // True when the lines ran out inside a block ("{" without its "}"): the
+    // block was ended there, as a complete script never needs, so a file
+    // caught half-written shows this.
+    bool endedInsideBlock() const { return m_endedInsideBlock; }
 
 private:
     enum class BlockEnd { Closed, Abandoned };
@@ -85,6 +89,8 @@ private:
     std::vector<ScriptLine> m_lines;
     size_t m_cursor = 0;
     int m_lastLineNumber = 0;
+    bool m_insideBlock = false;
+    bool m_endedInsideBlock = false;
     std::vector<std::string> m_errors;
     std::string m_namespace;
     // Pixels of the render targets accepted so far in this run.
