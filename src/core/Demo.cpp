@@ -83,6 +83,7 @@ void registerScenes(Demo& demo)
 {
     for (NamedScene& named : createScenes())
         demo.addScene(named.first, std::move(named.second));
+    demo.setSceneFactory(&createScenes);
 }
 
 void Demo::addScene(const std::string& name, std::unique_ptr<Scene> scene)
@@ -138,6 +139,20 @@ void Demo::initScenes()
     steps.restart();
 }
 
+void Demo::restartScenes()
+{
+    releaseScenes();
+    if (sceneFactory) {
+        // Entries are bound again by initScenes; until then none may point
+        // at a scene that is gone.
+        for (auto& entry : timeline)
+            entry->scene = nullptr;
+        for (NamedScene& named : sceneFactory())
+            scenes[named.first] = std::move(named.second);
+    }
+    initScenes();
+}
+
 void Demo::useRandomSeed(std::uint32_t value)
 {
     seeded = true;
@@ -181,9 +196,12 @@ void Demo::togglePause()
 
 void Demo::update()
 {
-    if (playing && hasLoop() && getDemoSystem().getTime() >= loopEnd)
+    DemoSystem& system = getDemoSystem();
+    if (playing && hasLoop() && system.getTime() >= loopEnd)
         wrapLoop();
-    updateAt(getDemoSystem().getTime());
+    const bool seek = system.getSeekCount() != seeksSeen;
+    seeksSeen = system.getSeekCount();
+    updateAt(system.getTime(), seek);
 }
 
 void Demo::wrapLoop()
@@ -195,8 +213,7 @@ void Demo::wrapLoop()
 void Demo::restartAt(int ms)
 {
     getDemoSystem().jumpTo(ms);
-    releaseScenes();
-    initScenes();
+    restartScenes();
 }
 
 void Demo::setLoopStart(int ms)
@@ -228,14 +245,12 @@ void Demo::clearLoop()
     logLine("loop cleared");
 }
 
-void Demo::updateAt(int time)
+void Demo::updateAt(int time, bool seek)
 {
     if (!started)
         return;
-    if (steps.isSeekBack(time)) {
-        releaseScenes();
-        initScenes();
-    }
+    if (steps.isSeekBack(time) || (seek && time < steps.getLastStep()))
+        restartScenes();
     int stepTime = 0;
     while (steps.takeStep(time, stepTime))
         simulateStep(stepTime);
@@ -301,7 +316,7 @@ void Demo::reload()
     parseScriptFile();
     // Shaders that no longer build keep the program in use.
     getShaderManager().reloadShaders();
-    initScenes();
+    restartScenes();
 }
 
 void Demo::reloadResources()
@@ -328,17 +343,13 @@ void Demo::handleDeveloperKeys()
     const bool f2 = system.isKeyDown(vk::F2);
     const bool control = system.isKeyDown(vk::Control);
     const bool j = system.isKeyDown(vk::J);
+    // F2 and J restart the scenes as F1's reload does.
     const bool reloadScript = (f1 || f2 || j) && !control;
-    const bool reinit = (f2 || j) && !control;
 
     if (system.wasKeyPressed(vk::Space))
         togglePause();
     if (reloadScript)
         reload();
-    if (reinit) {
-        releaseScenes();
-        initScenes();
-    }
     // Once per press: unlike F1 it has no reason to repeat while held.
     const bool f3 = system.isKeyDown(vk::F3) && !control;
     if (f3 && !reloadKeyWasDown)

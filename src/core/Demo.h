@@ -13,6 +13,7 @@
 
 #include "core/CommandLine.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneRegistry.h"
 #include "script/DemoContext.h"
 #include "sync/StepGrid.h"
 #include "sync/TimelineEntry.h"
@@ -56,6 +57,16 @@ public:
 
     // Stores or replaces the scene of a name; the demo owns it.
     void addScene(const std::string& name, std::unique_ptr<Scene> scene);
+    // Where the scenes come from: every re-initialisation (a seek back, a
+    // jump, a loop wrap, F2) builds the factory's scenes anew before their
+    // init, so each starts from the state a fresh start gives it, whatever
+    // its init leaves alone. Without a factory the scenes are only
+    // initialised again.
+    using SceneFactory = std::vector<NamedScene> (*)();
+    void setSceneFactory(SceneFactory factory) { sceneFactory = factory; }
+    // The scenes as at a fresh start: released, built anew by the factory,
+    // initialised, and the simulation back at time 0.
+    void restartScenes();
     // The scene of a name, or null (logged).
     Scene* getScene(const std::string& name);
 
@@ -70,9 +81,11 @@ public:
 
     // The frame's update at a given demo time: every update step of the
     // 10 ms grid up to that time not taken yet, each at its own moment. A
-    // time well before the last step (a seek back) re-initialises the scenes
-    // and simulates again from 0; a short way back holds until time catches up.
-    void updateAt(int time);
+    // time before the last step restarts the scenes and simulates again from
+    // 0 when it is a seek (`seek`, or a time well behind); a short way back
+    // that is no seek (the music clock correcting the tick counter) holds
+    // until time catches up.
+    void updateAt(int time, bool seek = false);
     // The frame's drawing at a given demo time; changes no simulation state.
     void drawAt(int time);
     // The moment of the last update step taken (0 before the first).
@@ -83,7 +96,7 @@ public:
     void useRandomSeed(std::uint32_t seed);
 
     // Reads the script again (F1, F2, J): timeline, democonfig, namespaces
-    // and the other blocks; shaders reloaded; scenes bound again.
+    // and the other blocks; shaders reloaded; scenes restarted.
     void reload();
 
     // F3: the script and the shaders read again as F1 does, the timeline bound
@@ -140,6 +153,9 @@ private:
     // clock stands still, so a paused demo takes no steps).
     bool started = false;
     StepGrid steps;
+    SceneFactory sceneFactory = nullptr;
+    // The system's seek count the last update saw (a change is a seek).
+    unsigned seeksSeen = 0;
     bool seeded = false;
     std::uint32_t seed = 0;
 

@@ -36,6 +36,15 @@ struct BauhausPanel {
     Vector3 flyOffset;
 };
 
+// Where the cuts fall, as fractions of a panel's sides: the cut rectangle's
+// size and start along each side, drawn from these ranges.
+struct BauhausCuts {
+    Range sizeX;
+    Range sizeY;
+    Range startX;
+    Range startY;
+};
+
 struct BauhausWall {
     Material* material = nullptr;
     float alpha = 1.0f;
@@ -43,7 +52,8 @@ struct BauhausWall {
     std::vector<BauhausPanel> panels;
 
     // One panel over the whole wall, a material, and with cut eight cuts.
-    BauhausWall(const Vector3& q0, const Vector3& q1, const Vector3& q2, const Vector3& q3, bool cut);
+    BauhausWall(const Vector3& q0, const Vector3& q1, const Vector3& q2, const Vector3& q3, bool cut,
+                const BauhausCuts& cuts);
     // Panels fade in and move; a dying wall fades out. False once gone.
     bool step();
 
@@ -54,7 +64,7 @@ struct BauhausWall {
     static constexpr int kMaxPicks = 1000;
 
 private:
-    void cutOnce();
+    void cutOnce(const BauhausCuts& cuts);
 };
 
 struct BauhausFloor {
@@ -62,7 +72,7 @@ struct BauhausFloor {
     std::vector<std::unique_ptr<BauhausWall>> walls;
 
     // A box of half extents (w, h, d) at p: four cut side walls and an uncut top.
-    BauhausFloor(const Vector3& p, float w, float h, float d);
+    BauhausFloor(const Vector3& p, float w, float h, float d, const BauhausCuts& cuts);
 };
 
 class Bauhaus : public Scene {
@@ -97,6 +107,12 @@ private:
     float spinAngle = 0.0f;
     float spinDelta = 0.0f;
     float time = 0.0f;
+    // Set by every step for the cuts of new floors and for the drawing.
+    BauhausCuts cuts;
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
+    // The eye of the last step (the origin before the first), for the fog.
+    Vector3 lastStepEye;
 };
 
 }  // namespace democore

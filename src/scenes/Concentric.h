@@ -10,6 +10,7 @@
 #include "math/Color3.h"
 #include "math/Vector3.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneHelpers.h"
 
 namespace democore {
 
@@ -38,8 +39,9 @@ struct RingGroup {
     std::vector<std::unique_ptr<RingPiece>> pieces;
 
     // One step: pieces step (dead ones go), at most one new piece towards
-    // the target count, then back-to-front order by z.
-    void step();
+    // the target count (which grows with the scene's progress), then
+    // back-to-front order by z.
+    void step(float progress);
     // Appends one piece with the random draws in their fixed order.
     void spawnPiece();
 };
@@ -67,6 +69,9 @@ private:
     Vector3 targetBase{0.0f, 0.0f, 0.0f};
     Vector3 targetMove{0.0f, 1.0f, 0.0f};
     Vector3 up{0.0f, 1.0f, 0.0f};
+    CountWatcher syncCount;
+    CountWatcher quarterCount;
+    CountWatcher halfCount;
 };
 
 }  // namespace democore

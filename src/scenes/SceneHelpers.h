@@ -25,16 +25,21 @@ constexpr float kQuarterTurn = 1.570796f;
 // the current namespace for 0 … 3.
 Color3 pickPaletteColour();
 
-// The cyclic variant: no random draw. A process-wide counter, 0 at program
-// start and never reset by a scene, is incremented before use, so successive
-// calls give "color2", "color3", "color4", "color1", "color2", …
-Color3 pickPaletteColourCyclic();
-// Puts the cyclic counter back to its program-start value (tests only).
-void resetPaletteCycle();
+// The cyclic variant: no random draw. Its counter belongs to the scene that
+// owns the cycle (0 when the scene is built) and is incremented before use,
+// so successive picks give "color2", "color3", "color4", "color1", "color2", …
+class PaletteCycle {
+public:
+    Color3 pick();
 
-// A remembered trigger or beat count. Starts at 0 with the program and is
-// kept across init. changed(count) is true once for every count that differs
-// from the remembered one (going backwards counts too) and remembers it.
+private:
+    int count = 0;
+};
+
+// A remembered trigger or beat count, a member of its scene: 0 when the scene
+// is built and kept across init. changed(count) is true once for every count
+// that differs from the remembered one (going backwards counts too) and
+// remembers it.
 class CountWatcher {
 public:
     bool changed(int count)
