@@ -95,6 +95,7 @@ void Demo::addScene(const std::string& name, std::unique_ptr<Scene> scene)
             if (entry->scene == found->second.get())
                 entry->scene = nullptr;
     scenes[name] = std::move(scene);
+    forgetCheckpoints();
     logLine("added scene \"" + name + "\" to the demo");
 }
 
@@ -111,6 +112,7 @@ Scene* Demo::getScene(const std::string& name)
 void Demo::addTimelineEntry(const std::string& scene, int start, int end, int priority)
 {
     timeline.push_back(std::make_unique<TimelineEntry>(scene, start, end, priority));
+    forgetCheckpoints();
     logLine("created a timeline entry for scene \"" + scene + "\" at [" + std::to_string(start) + "," +
             std::to_string(end) + "]");
 }
@@ -118,6 +120,7 @@ void Demo::addTimelineEntry(const std::string& scene, int start, int end, int pr
 void Demo::clearTimeline()
 {
     timeline.clear();
+    forgetCheckpoints();
 }
 
 void Demo::releaseScenes()
@@ -134,9 +137,31 @@ void Demo::initScenes()
     for (auto& scene : scenes)
         scene.second->init();
     // Freshly initialised scenes are at time 0: the next frame simulates
-    // every step from there to its time.
+    // every step from there to its time (or from a checkpoint on the way).
     getSyncManager().resetBeats();
     steps.restart();
+    checkpointsTrusted = true;
+    resumeHorizon = INT_MAX;
+}
+
+void Demo::forgetCheckpoints()
+{
+    checkpoints.clear();
+    checkpointsTrusted = false;
+}
+
+void Demo::resumeFromCheckpoint(int time)
+{
+    const SimulationCheckpoints::Checkpoint* checkpoint = checkpoints.find(time);
+    if (!checkpoint)
+        return;
+    setRandomState(checkpoint->random);
+    getSyncManager().restoreBeats(checkpoint->beats);
+    for (const auto& copy : checkpoint->scenes)
+        scenes[copy.first] = copy.second->snapshot();
+    bindTimeline();
+    steps.resumeAt(checkpoint->time);
+    resumeHorizon = checkpoint->horizon;
 }
 
 void Demo::restartScenes()
@@ -155,6 +180,7 @@ void Demo::restartScenes()
 
 void Demo::useRandomSeed(std::uint32_t value)
 {
+    forgetCheckpoints();
     seeded = true;
     seed = value;
 }
@@ -249,8 +275,10 @@ void Demo::updateAt(int time, bool seek)
 {
     if (!started)
         return;
-    if (steps.isSeekBack(time) || (seek && time < steps.getLastStep()))
+    if (steps.isSeekBack(time) || (seek && time < steps.getLastStep()) || time >= resumeHorizon)
         restartScenes();
+    if (steps.getLastStep() == 0)
+        resumeFromCheckpoint(time);
     int stepTime = 0;
     while (steps.takeStep(time, stepTime))
         simulateStep(stepTime);
@@ -270,6 +298,10 @@ void Demo::simulateStep(int time)
     // A new beat is seen by exactly one step.
     sync.clearBeatFlags();
     clearStepTime();
+    // Only a simulation that reaches every later time exactly leaves moments
+    // worth resuming from.
+    if (checkpointsTrusted && resumeHorizon == INT_MAX && SimulationCheckpoints::isWanted(time, timeline))
+        checkpoints.record(time, timeline, scenes, sync.saveBeats());
 }
 
 void Demo::draw()
@@ -305,6 +337,7 @@ std::vector<TimelineEntry*> Demo::getEntriesByStart() const
 
 void Demo::parseScriptFile()
 {
+    forgetCheckpoints();
     ScriptLoader loader;
     loader.parseScript(resolvePathIgnoringCase(scriptPath), *this);
     scriptErrors = loader.getParseErrors();

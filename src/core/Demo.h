@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/CommandLine.h"
+#include "core/SimulationCheckpoints.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneRegistry.h"
 #include "script/DemoContext.h"
@@ -67,6 +68,13 @@ public:
     // The scenes as at a fresh start: released, built anew by the factory,
     // initialised, and the simulation back at time 0.
     void restartScenes();
+    // The simulation keeps checkpoints on its way (see SimulationCheckpoints),
+    // so a seek back resumes from the latest one before the time instead of
+    // simulating from 0. Anything that changes what the scenes read while
+    // they run (a parameter, a keyframe track) must forget them; reading the
+    // script again does.
+    void forgetCheckpoints();
+    int getCheckpointCount() const { return checkpoints.size(); }
     // The scene of a name, or null (logged).
     Scene* getScene(const std::string& name);
 
@@ -137,6 +145,8 @@ private:
     void wrapLoop();
     // One update step at its moment: beats, then every entry active then.
     void simulateStep(int time);
+    // After a restart: the latest checkpoint before `time`, if any, put back.
+    void resumeFromCheckpoint(int time);
     int endTime = 0;
     std::map<std::string, std::unique_ptr<Scene>> scenes;
     std::vector<std::unique_ptr<TimelineEntry>> timeline;
@@ -153,6 +163,12 @@ private:
     // clock stands still, so a paused demo takes no steps).
     bool started = false;
     StepGrid steps;
+    SimulationCheckpoints checkpoints;
+    // Whether the running simulation is the one a fresh start gives (from 0
+    // or a checkpoint, nothing changed in place since), so its moments may
+    // be kept; and the step it may not reach (a resumed simulation's horizon).
+    bool checkpointsTrusted = false;
+    int resumeHorizon = INT_MAX;
     SceneFactory sceneFactory = nullptr;
     // The system's seek count the last update saw (a change is a seek).
     unsigned seeksSeen = 0;

@@ -44,9 +44,12 @@ struct Pentagram {
 
 class Fivefold : public Scene {
 public:
+    Fivefold() = default;
+
     void init() override;
     void update() override;
     void draw() override;
+    std::unique_ptr<Scene> snapshot() const override;
 
     // Built content, for tests and tools. Index 0 (the front) is the smallest.
     const std::list<std::unique_ptr<Pentagram>>& getFigures() const { return figures; }
@@ -58,7 +61,16 @@ public:
     static constexpr int kMaxFigures = 12;
 
 private:
-    std::list<std::unique_ptr<Pentagram>> figures;
+    // The figures, copied one by one when the scene is (its snapshot).
+    struct Figures : std::list<std::unique_ptr<Pentagram>> {
+        Figures() = default;
+        Figures(const Figures& other);
+        Figures& operator=(const Figures&) = delete;
+    };
+
+    Fivefold(const Fivefold& other) = default;
+
+    Figures figures;
     int count = 0;
     float zoomPhase = 0.0f;
     float spin = 0.0f;
