@@ -102,7 +102,7 @@ const std::vector<HelpSection>& helpSections()
              {"--capture", "DIR",
               "render without music and write DIR/frame_T.png at each time T of --at, then exit; the "
               "demo is simulated to each time without drawing the way there"},
-             {"--at", "T1,T2,...", "the capture times in ms"},
+             {"--at", "T1,T2,...", "the capture times in ms, in the order given (an earlier time seeks back)"},
              {"--play-through", "",
               "with --capture: draw every frame of the --fps clock on the way to each time (the same "
               "pictures, slower; a check of the seek)"},
