@@ -86,14 +86,23 @@ bool readFileBytesWithin(const std::string& path, size_t maxBytes, std::string& 
 
 bool writeLines(const std::string& path, const std::vector<std::string>& lines)
 {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    return writeFileBytes(path, text);
+}
+
+bool writeFileBytes(const std::string& path, const std::string& bytes)
+{
     const std::string temporary = path + ".tmp";
     {
         // Binary: a line ends in a line feed on every system.
         std::ofstream file(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
         if (!file)
             return false;
-        for (const std::string& line : lines)
-            file << line << '\n';
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         file.flush();
         if (!file) {
             file.close();

@@ -32,6 +32,10 @@ constexpr size_t MaxTextFileBytes = 16 * 1024 * 1024;
 // write never leaves a truncated file behind.
 bool writeLines(const std::string& path, const std::vector<std::string>& lines);
 
+// The same for bytes: written to a temporary beside the target, then renamed
+// over it.
+bool writeFileBytes(const std::string& path, const std::string& bytes);
+
 // The lines of a text, split at line feeds with a carriage return before one
 // removed (LF or CRLF), empty lines kept; a final line feed ends the last line
 // rather than starting an empty one. A UTF-8 byte-order mark at the start is

@@ -3,6 +3,7 @@
 #include "core/CommandLine.h"
 
 #include "core/HelpText.h"
+#include "core/TrackEditorLink.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -157,6 +158,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
                 return fail(needsValue("a number of passes"));
             if (!parseInt(args[++i], 1, 1000000, options.loops))
                 return fail("bad pass count '" + args[i] + "' for --loops (expected 1 to 1000000)");
+        } else if (arg == "--sync") {
+            // The address is optional: a following option is not one.
+            if (hasValue && !args[i + 1].empty() && args[i + 1][0] != '-')
+                options.syncAddress = args[++i];
+            options.sync = true;
+            std::string host;
+            int port = 0;
+            std::string error;
+            if (!TrackEditorLink::parseAddress(options.syncAddress, host, port, error))
+                return fail(error);
         } else if (arg == "--no-pbo") {
             options.noPixelBuffers = true;
         } else if (arg == "--play-through") {

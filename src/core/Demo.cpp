@@ -220,6 +220,12 @@ void Demo::togglePause()
     getDemoSystem().setPaused(!playing);
 }
 
+void Demo::setPlaying(bool play)
+{
+    if (play != playing)
+        togglePause();
+}
+
 void Demo::update()
 {
     DemoSystem& system = getDemoSystem();

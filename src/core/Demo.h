@@ -81,6 +81,8 @@ public:
     void clearTimeline();
     void releaseScenes();
     void togglePause();
+    // Plays or pauses music and scenes (a tracker editor's pause).
+    void setPlaying(bool play);
     bool isPlaying() const { return playing; }
 
     // Every entry ordered by start, ties in script order (timeline window).

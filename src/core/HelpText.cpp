@@ -96,6 +96,9 @@ const std::vector<HelpSection>& helpSections()
              {"--developer", "", "developer mode (live keys, Tab GUI), whatever the script's democonfig says"},
              {"--watch", "", "reload data/ files as they are saved (the default in developer mode)"},
              {"--no-watch", "", "do not watch data/ (the default outside developer mode)"},
+             {"--sync", "[HOST:]PORT",
+              "in developer mode, take keyframe tracks from a tracker editor at that address (default "
+              "localhost:1338), reconnecting about every second while it is away"},
              {"--data", "DIR",
               "directory that holds data/ (default: the current directory if it has data/script.txt, "
               "else the executable's directory, its parent or ../share/vella beside it)"},

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "base/Log.h"
+
 #include "core/DebugMessages.h"
 #include "core/Demo.h"
+#include "core/SaveDirectory.h"
 #include "gui/GUIInput.h"
 #include "gui/GUIManager.h"
 #include "math/Random.h"
@@ -27,6 +30,7 @@
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
 #include "sync/SyncManager.h"
+#include "sync/TrackManager.h"
 
 namespace democore {
 
@@ -129,6 +133,7 @@ bool Production::startDemo(const StepMark& mark)
     demo->initScenes();
     markStep(mark, "init scenes");
     liveEdit.start(*demo, liveEditWanted(options.watch, system.isDeveloperMode(), options.capturing()));
+    startEditorLink();
     exitStatus = pacer.beginRender(demo->getEndTime(), *system.getWindow());
     if (exitStatus != 0)
         return false;
@@ -159,6 +164,25 @@ bool Production::startPoetry(const StepMark& mark)
     liveEdit.start(disk, poemdisk::kPoetryScriptPath,
                    liveEditWanted(options.watch, system.isDeveloperMode(), options.capturing()));
     return true;
+}
+
+void Production::startEditorLink()
+{
+    if (!options.sync)
+        return;
+    if (!getDemoSystem().isDeveloperMode() || options.capturing()) {
+        logLine("sync editor: --sync works in a live developer-mode run only; no editor link");
+        return;
+    }
+    std::string host;
+    int port = 0;
+    std::string error;
+    TrackEditorLink::parseAddress(options.syncAddress, host, port, error);
+    Demo& shown = *demo;
+    editorLink.start(host, port,
+                     {[] { return getDemoSystem().getTime(); }, [&shown] { return shown.isPlaying(); },
+                      [](int ms) { getDemoSystem().jumpTo(ms); }, [&shown](bool paused) { shown.setPlaying(!paused); },
+                      [] { return saveDirectory(); }});
 }
 
 bool Production::windowOpened(bool initialized, bool dialogCancelled)
@@ -235,6 +259,11 @@ bool Production::update()
 
     getDebugMessages().clear();
     liveEdit.frame();
+    if (demo) {
+        // Before the update: a key or row from the editor shows in this frame.
+        editorLink.frame(static_cast<int>(ProcessClock::millisecondsSinceStart()));
+        getTrackManager().setEditorState(editorLink.stateText());
+    }
     if (demo) {
         if (system.handleKeys())
             demo->handleDeveloperKeys();

@@ -26,7 +26,9 @@ class ScriptLoader {
 public:
     // The whole load of a file: "loading script <path>", read, clear the
     // synchronisation records and every namespace's parameters, interpret the
-    // blocks, "Parsing done!". A file that cannot be opened clears nothing.
+    // blocks, read the files of tracks named for the first time (from the
+    // script's folder), "Parsing done!". A file that cannot be opened clears
+    // nothing.
     // Returns true in every case.
     bool parseScript(const std::string& path, DemoContext& context);
 
@@ -71,6 +73,7 @@ private:
     void readBeat(const std::string& name);
     void readTriggers(const std::string& name);
     void readEvent(const std::string& name);
+    void readTracks();
     void readPoem(DemoContext& context);
     void readSongInfo(DemoContext& context);
 

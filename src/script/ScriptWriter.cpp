@@ -89,6 +89,10 @@ void appendNamespace(const std::string& name, const ParamNamespace& space, std::
         line << "\trange " << entry.first << " = " << entry.second.min << " " << entry.second.max;
         flush();
     }
+    for (const auto& entry : space.getTracks()) {
+        line << "\ttrack " << entry.first << " = " << entry.second;
+        flush();
+    }
     lines.push_back("}");
     // With the line end writeLines adds, two empty lines separate blocks.
     lines.push_back("\n");
