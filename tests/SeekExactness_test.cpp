@@ -15,6 +15,7 @@
 #include "math/Random.h"
 #include "render/DemoSystem.h"
 #include "sync/SyncManager.h"
+#include "sync/TrackManager.h"
 
 using namespace democore;
 
@@ -209,10 +210,10 @@ TEST_F(SeekExactness, SeeksBackResumeFromTheLatestUsableCheckpoint)
     }
 }
 
-// Changing the timeline forgets the checkpoints, which hold a simulation of
-// the old one, and none is taken until the next restart: the running
-// simulation goes on from the old timeline's state.
-TEST_F(SeekExactness, ChangingTheTimelineForgetsTheCheckpoints)
+// Changing the timeline or a track's keys forgets the checkpoints, which hold
+// a simulation of the old ones, and none is taken until the next restart: the
+// running simulation goes on from the state the old ones gave.
+TEST_F(SeekExactness, ChangingTheTimelineOrATrackForgetsTheCheckpoints)
 {
     Demo demo{ProductionType::Demo};
     prepare(demo);
@@ -225,4 +226,12 @@ TEST_F(SeekExactness, ChangingTheTimelineForgetsTheCheckpoints)
     demo.updateAt(1500, true);
     demo.updateAt(2500);
     EXPECT_EQ(demo.getCheckpointCount(), 2);
+
+    // A key an editor sets changes what the simulation reads: the same.
+    getTrackManager().requireTrack("look:size").setKey(TrackKey{10, 2.0f, KeyType::Step});
+    demo.updateAt(2600);
+    EXPECT_EQ(demo.getCheckpointCount(), 0);
+    demo.updateAt(3100);
+    EXPECT_EQ(demo.getCheckpointCount(), 0);
+    getTrackManager().clear();
 }

@@ -21,6 +21,7 @@
 #include "script/ScriptLoader.h"
 #include "script/ScriptWriter.h"
 #include "sync/SyncManager.h"
+#include "sync/TrackManager.h"
 
 namespace democore {
 
@@ -140,6 +141,7 @@ void Demo::initScenes()
     // every step from there to its time (or from a checkpoint on the way).
     getSyncManager().resetBeats();
     steps.restart();
+    tracksSeen = getTrackManager().getKeysRevision();
     checkpointsTrusted = true;
     resumeHorizon = INT_MAX;
 }
@@ -281,6 +283,11 @@ void Demo::updateAt(int time, bool seek)
 {
     if (!started)
         return;
+    // Keys an editor set are read by the running simulation from now on;
+    // the checkpoints hold the old ones. As after F3, the next restart
+    // simulates with the new keys from 0.
+    if (getTrackManager().getKeysRevision() != tracksSeen)
+        forgetCheckpoints();
     if (steps.isSeekBack(time) || (seek && time < steps.getLastStep()) || time >= resumeHorizon)
         restartScenes();
     if (steps.getLastStep() == 0)

@@ -71,8 +71,8 @@ public:
     // The simulation keeps checkpoints on its way (see SimulationCheckpoints),
     // so a seek back resumes from the latest one before the time instead of
     // simulating from 0. Anything that changes what the scenes read while
-    // they run (a parameter, a keyframe track) must forget them; reading the
-    // script again does.
+    // they run (a parameter) must forget them; reading the script again and
+    // a change of a keyframe track's keys do.
     void forgetCheckpoints();
     int getCheckpointCount() const { return checkpoints.size(); }
     // The scene of a name, or null (logged).
@@ -172,8 +172,10 @@ private:
     bool checkpointsTrusted = false;
     int resumeHorizon = INT_MAX;
     SceneFactory sceneFactory = nullptr;
-    // The system's seek count the last update saw (a change is a seek).
+    // The system's seek count the last update saw (a change is a seek), and
+    // the tracks' revision (a change forgets the checkpoints).
     unsigned seeksSeen = 0;
+    std::uint64_t tracksSeen = 0;
     bool seeded = false;
     std::uint32_t seed = 0;
 
