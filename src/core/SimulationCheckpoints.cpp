@@ -44,6 +44,8 @@ bool steppedBy(const std::string& scene, int time, const SimulationCheckpoints::
 
 bool SimulationCheckpoints::isWanted(int time, const Timeline& timeline)
 {
+    if ((time + kStep) % kEveryMs == 0)
+        return true;
     for (const auto& entry : timeline)
         if (takesSteps(*entry) && firstStep(*entry) == time + kStep)
             return true;

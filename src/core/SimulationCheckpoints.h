@@ -1,7 +1,7 @@
 #pragma once
 // Remembered moments of the demo's simulation that a restart resumes from
 // instead of time 0. One is taken a step before a timeline entry's first
-// step and holds what the scenes share (the random generator, the beats'
+// step and every two seconds, and holds what the scenes share (the random generator, the beats'
 // running state) and a copy of every scene stepped both before and after it.
 // A scene stepped only after it is, at that moment, exactly as init leaves
 // it, so resuming there after a restart (every scene built anew and
@@ -39,7 +39,7 @@ public:
     };
 
     // Whether the step just taken at `time` is a moment worth remembering:
-    // the step before some entry's first.
+    // the step before some entry's first, or the last of every two seconds.
     static bool isWanted(int time, const Timeline& timeline);
 
     // Remembers the simulation as it stands after the step at `time` (the
@@ -49,6 +49,8 @@ public:
 
     // The latest checkpoint a simulation to `time` can resume from, or null.
     const Checkpoint* find(int time) const;
+
+    static constexpr int kEveryMs = 2000;
 
     void clear() { checkpoints.clear(); }
     int size() const { return static_cast<int>(checkpoints.size()); }

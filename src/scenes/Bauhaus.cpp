@@ -186,6 +186,11 @@ void Bauhaus::newCamera()
     up = rotated(Vector3(0.0f, 1.0f, 0.0f), u2 * b, 0.0f, u1 * a);
 }
 
+std::unique_ptr<Scene> Bauhaus::snapshot() const
+{
+    return std::unique_ptr<Scene>(new Bauhaus(*this));
+}
+
 void Bauhaus::init()
 {
     ParamManager& params = getParamManager();

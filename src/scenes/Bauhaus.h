@@ -14,6 +14,7 @@
 #include "math/Vector3.h"
 #include "render/Light.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneHelpers.h"
 
 namespace democore {
 
@@ -69,7 +70,7 @@ private:
 
 struct BauhausFloor {
     Vector3 position;
-    std::vector<std::unique_ptr<BauhausWall>> walls;
+    OwnedCopies<std::vector<std::unique_ptr<BauhausWall>>> walls;
 
     // A box of half extents (w, h, d) at p: four cut side walls and an uncut top.
     BauhausFloor(const Vector3& p, float w, float h, float d, const BauhausCuts& cuts);
@@ -77,9 +78,12 @@ struct BauhausFloor {
 
 class Bauhaus : public Scene {
 public:
+    Bauhaus() = default;
+
     void init() override;
     void update() override;
     void draw() override;
+    std::unique_ptr<Scene> snapshot() const override;
 
     // Built content, for tests and tools.
     const std::vector<std::unique_ptr<BauhausFloor>>& getFloors() const { return floors; }
@@ -95,7 +99,10 @@ private:
     void newCamera();
     void stepFloors();
 
-    std::vector<std::unique_ptr<BauhausFloor>> floors;
+    // The snapshot's copy.
+    Bauhaus(const Bauhaus& other) = default;
+
+    OwnedCopies<std::vector<std::unique_ptr<BauhausFloor>>> floors;
     Light light;
     Vector3 base;
     Vector3 eye;

@@ -81,6 +81,11 @@ void RingGroup::step(float progress)
                      });
 }
 
+std::unique_ptr<Scene> Concentric::snapshot() const
+{
+    return std::unique_ptr<Scene>(new Concentric(*this));
+}
+
 void Concentric::init()
 {
     getParamManager().setCurrentNamespace("Concentric");

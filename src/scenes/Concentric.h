@@ -36,7 +36,7 @@ struct RingPiece {
 
 struct RingGroup {
     Vector3 centre;
-    std::vector<std::unique_ptr<RingPiece>> pieces;
+    OwnedCopies<std::vector<std::unique_ptr<RingPiece>>> pieces;
 
     // One step: pieces step (dead ones go), at most one new piece towards
     // the target count (which grows with the scene's progress), then
@@ -48,9 +48,12 @@ struct RingGroup {
 
 class Concentric : public Scene {
 public:
+    Concentric() = default;
+
     void init() override;
     void update() override;
     void draw() override;
+    std::unique_ptr<Scene> snapshot() const override;
 
     // Built content, for tests and tools.
     const std::vector<std::unique_ptr<RingGroup>>& getGroups() const { return groups; }
@@ -62,7 +65,10 @@ private:
     void drawBackground();
     void drawPiece(const RingPiece& piece);
 
-    std::vector<std::unique_ptr<RingGroup>> groups;
+    // The snapshot's copy.
+    Concentric(const Concentric& other) = default;
+
+    OwnedCopies<std::vector<std::unique_ptr<RingGroup>>> groups;
     float pulse = 0.0f;
     Vector3 eyeBase{0.0f, 0.0f, -10.0f};
     Vector3 eyeMove{0.7f, 0.0f, -1.0f};

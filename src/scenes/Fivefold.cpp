@@ -67,12 +67,6 @@ Pentagram::Pentagram(int n, bool flip, bool white) : number(n), flipped(flip)
     }
 }
 
-Fivefold::Figures::Figures(const Figures& other) : std::list<std::unique_ptr<Pentagram>>()
-{
-    for (const auto& figure : other)
-        push_back(std::make_unique<Pentagram>(*figure));
-}
-
 std::unique_ptr<Scene> Fivefold::snapshot() const
 {
     return std::unique_ptr<Scene>(new Fivefold(*this));

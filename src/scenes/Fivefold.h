@@ -14,6 +14,7 @@
 #include "math/Matrix4.h"
 #include "math/Vector3.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneHelpers.h"
 
 namespace democore {
 
@@ -61,16 +62,10 @@ public:
     static constexpr int kMaxFigures = 12;
 
 private:
-    // The figures, copied one by one when the scene is (its snapshot).
-    struct Figures : std::list<std::unique_ptr<Pentagram>> {
-        Figures() = default;
-        Figures(const Figures& other);
-        Figures& operator=(const Figures&) = delete;
-    };
-
+    // The snapshot's copy.
     Fivefold(const Fivefold& other) = default;
 
-    Figures figures;
+    OwnedCopies<std::list<std::unique_ptr<Pentagram>>> figures;
     int count = 0;
     float zoomPhase = 0.0f;
     float spin = 0.0f;

@@ -5,6 +5,7 @@
 // calling anything here that reads a parameter. No OpenGL types appear here;
 // the drawing helpers are implemented in SceneHelpers.cpp.
 
+#include <memory>
 #include <string>
 
 #include "math/Color3.h"
@@ -55,6 +56,22 @@ public:
 
 private:
     int last = 0;
+};
+
+// A container of owned objects (unique_ptr) that copies them one by one when
+// it is copied, so a scene holding its content this way can be copied whole
+// for its snapshot; otherwise the container itself.
+template <class Container>
+struct OwnedCopies : Container {
+    OwnedCopies() = default;
+    OwnedCopies(const OwnedCopies& other) : Container()
+    {
+        for (const auto& item : other)
+            this->push_back(std::make_unique<typename Container::value_type::element_type>(*item));
+    }
+    OwnedCopies(OwnedCopies&&) = default;
+    OwnedCopies& operator=(const OwnedCopies&) = delete;
+    OwnedCopies& operator=(OwnedCopies&&) = default;
 };
 
 // Resets the light to its defaults and takes ambient, diffuse and specular
