@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -113,6 +114,14 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// CPU time of this thread, which the machine's load hardly changes.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -132,12 +141,14 @@ public:
     Scrubber(Production& production, int rowMs) : production(production), system(getDemoSystem()), rowMs(rowMs) {}
 
     // A run of frames; each seeks back one row first when `seek`, and is
-    // drawn when `draw`. The times of the frames in ms.
-    std::vector<double> run(int frames, bool seek, bool draw)
+    // drawn when `draw`. The times of the frames in ms (wall clock, or this
+    // thread's CPU time when `cpu`).
+    std::vector<double> run(int frames, bool seek, bool draw, bool cpu = false)
     {
         std::vector<double> times;
         for (int i = 0; i < frames; ++i) {
             const Clock::time_point start = Clock::now();
+            const double cpuStart = threadCpuMilliseconds();
             if (seek)
                 system.jumpTo(system.getTime() - rowMs);
             if (draw) {
@@ -146,7 +157,7 @@ public:
             } else {
                 production.step();
             }
-            times.push_back(millisecondsSince(start));
+            times.push_back(cpu ? threadCpuMilliseconds() - cpuStart : millisecondsSince(start));
         }
         return times;
     }
@@ -217,8 +228,8 @@ int main(int argc, char** argv)
     std::printf("scrubbing back %d ms a frame, %dx%d, Neon lights %s, GUI %s, %ld CPUs, load average %s\n",
                 options.rowMs, options.width, options.height, options.neon ? "on" : "off",
                 options.gui ? "shown" : "hidden", sysconf(_SC_NPROCESSORS_ONLN), loadAverage().c_str());
-    std::printf("%-14s %8s %11s %11s %11s %9s %12s\n", "scene", "at ms", "still ms", "scrub ms", "scrub p95",
-                "scrub fps", "update ms");
+    std::printf("%-14s %8s %11s %11s %11s %9s %10s %10s\n", "scene", "at ms", "still ms", "scrub ms", "scrub p95",
+                "scrub fps", "update ms", "(CPU ms)");
     Scrubber scrubber(*production, options.rowMs);
     const int span = options.rowMs * options.frames;
     for (size_t i = 0; i < options.moments.size(); ++i) {
@@ -233,9 +244,12 @@ int main(int argc, char** argv)
         system.jumpTo(start);
         scrubber.run(1, false, false);
         const std::vector<double> update = scrubber.run(options.frames, true, false);
+        system.jumpTo(start);
+        scrubber.run(1, false, false);
+        const std::vector<double> updateCpu = scrubber.run(options.frames, true, false, true);
         const double scrubMedian = median(scrub);
-        std::printf("%-14s %8d %11.2f %11.2f %11.2f %9.1f %12.2f\n", name.c_str(), moment, median(still), scrubMedian,
-                    percentile95(scrub), 1000.0 / scrubMedian, median(update));
+        std::printf("%-14s %8d %11.2f %11.2f %11.2f %9.1f %10.2f %10.2f\n", name.c_str(), moment, median(still),
+                    scrubMedian, percentile95(scrub), 1000.0 / scrubMedian, median(update), median(updateCpu));
     }
     std::printf("load average after: %s\n", loadAverage().c_str());
     production->finish();
