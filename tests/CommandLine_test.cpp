@@ -38,7 +38,7 @@ TEST(CommandLine, AcceptedOptions)
 
     r = parseCommandLine({"--capture", "out", "--at", "3000,1000,1000,0"});
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.options.captureTimes, (std::vector<int>{0, 1000, 3000}));
+    EXPECT_EQ(r.options.captureTimes, (std::vector<int>{3000, 1000, 1000, 0}));
 
     // --sync's address is optional: a following option is not taken for it.
     struct SyncCase {

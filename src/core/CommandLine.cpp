@@ -49,7 +49,8 @@ bool parseMode(const std::string& text, CommandLineOptions& options)
     return true;
 }
 
-// T1,T2,... in milliseconds, at least one; kept sorted without repeats.
+// T1,T2,... in milliseconds, at least one; kept in the order given, repeats
+// too (a time before the one ahead of it is a seek back).
 bool parseTimes(const std::string& text, std::vector<int>& times)
 {
     std::size_t begin = 0;
@@ -64,8 +65,6 @@ bool parseTimes(const std::string& text, std::vector<int>& times)
             break;
         begin = comma + 1;
     }
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
     return true;
 }
 

@@ -39,6 +39,7 @@ void Track::setKey(const TrackKey& key)
         *at = key;
     else
         m_keys.insert(at, key);
+    ++m_revision;
 }
 
 void Track::deleteKey(int row)
@@ -46,6 +47,7 @@ void Track::deleteKey(int row)
     auto at = std::lower_bound(m_keys.begin(), m_keys.end(), row, rowBefore);
     if (at != m_keys.end() && at->row == row)
         m_keys.erase(at);
+    ++m_revision;
 }
 
 double Track::valueAt(double row) const

@@ -35,16 +35,27 @@ public:
     void setKey(const TrackKey& key);
     // Removes the key on that row; nothing when there is none.
     void deleteKey(int row);
-    void clearKeys() { m_keys.clear(); }
+    void clearKeys()
+    {
+        m_keys.clear();
+        ++m_revision;
+    }
     // Replaces every key (sorted by row, one key a row: as a track file holds them).
-    void setKeys(std::vector<TrackKey> keys) { m_keys = std::move(keys); }
+    void setKeys(std::vector<TrackKey> keys)
+    {
+        m_keys = std::move(keys);
+        ++m_revision;
+    }
     const std::vector<TrackKey>& getKeys() const { return m_keys; }
+    // Counts the changes of the keys (whoever made them).
+    std::uint64_t getRevision() const { return m_revision; }
 
     double valueAt(double row) const;
 
 private:
     std::string m_name;
     std::vector<TrackKey> m_keys;
+    std::uint64_t m_revision = 0;
 };
 
 }  // namespace democore

@@ -52,6 +52,14 @@ Track* TrackManager::findTrack(const std::string& name)
     return found == byName.end() ? nullptr : found->second;
 }
 
+std::uint64_t TrackManager::getKeysRevision() const
+{
+    std::uint64_t revision = tracks.size();
+    for (const auto& track : tracks)
+        revision += track->getRevision();
+    return revision;
+}
+
 float TrackManager::valueAt(const std::string& name, int timeMs)
 {
     const Track* track = findTrack(name);

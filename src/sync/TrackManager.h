@@ -40,6 +40,10 @@ public:
     // Every track in the order first named.
     const std::vector<std::unique_ptr<Track>>& getTracks() const { return tracks; }
 
+    // Changes whenever a track is added or its keys change: what the
+    // simulation reads from tracks is then no longer what it read before.
+    std::uint64_t getKeysRevision() const;
+
     // A track's value at a demo time; 0 for a name no track has.
     float valueAt(const std::string& name, int timeMs);
 
