@@ -90,6 +90,11 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         {"--fps", "30"},
         {"--no-pbo"},
         {"--frames", "out", "--no-pbo"},
+        {"--render", "a.mp4", "--quality", "best"},
+        {"--render", "a.mp4", "--quality"},
+        {"--frames", "out", "--quality", "draft"},
+        {"--render", "a.mp4", "--quality", "master"},
+        {"--render", "a.mkv"},
         {"--play-through"},
         {"--render", "a.mp4", "--play-through"},
         {"--loops"},
@@ -191,6 +196,10 @@ TEST(CommandLine, RenderOptions)
     // --from alone may lie past the script's end time: checked once it is read.
     EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--from", "999999"}).ok);
     EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--fps", "1", "--no-pbo"}).ok);
+    // The quality preset: upload unless asked; the file name fits the container.
+    EXPECT_EQ(parseCommandLine({"--render", "a.mp4"}).options.quality, Quality::upload);
+    EXPECT_EQ(parseCommandLine({"--render", "a.MP4", "--quality", "draft"}).options.quality, Quality::draft);
+    EXPECT_EQ(parseCommandLine({"--quality", "master", "--render", "edit/a.mkv"}).options.quality, Quality::master);
     // Capture takes the frame rate too, for playing through.
     r = parseCommandLine({"--capture", "out", "--at", "0", "--fps", "30", "--play-through"});
     ASSERT_TRUE(r.ok) << r.error;

@@ -5,6 +5,7 @@
 #include "core/HelpText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -68,6 +69,26 @@ bool parseTimes(const std::string& text, std::vector<int>& times)
     return true;
 }
 
+// The preset names for an error line: "draft, upload or master".
+std::string qualityNames()
+{
+    std::string names;
+    const std::vector<QualityPreset>& presets = qualityPresets();
+    for (std::size_t i = 0; i < presets.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == presets.size() ? " or " : ", ") + std::string(presets[i].name);
+    return names;
+}
+
+// Whether the file name ends in "." + extension, in any letter case.
+bool hasExtension(const std::string& path, const std::string& extension)
+{
+    const std::string ending = "." + extension;
+    if (path.size() <= ending.size())
+        return false;
+    return std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+}
+
 }  // namespace
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args)
@@ -81,6 +102,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
     };
     bool timesGiven = false;
     bool fpsGiven = false;
+    bool qualityGiven = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -158,6 +180,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
                 return fail(needsValue("a number of passes"));
             if (!parseInt(args[++i], 1, 1000000, options.loops))
                 return fail("bad pass count '" + args[i] + "' for --loops (expected 1 to 1000000)");
+        } else if (arg == "--quality") {
+            if (!hasValue)
+                return fail(needsValue("a preset"));
+            if (!parseQuality(args[++i], options.quality))
+                return fail("bad quality '" + args[i] + "' (expected " + qualityNames() + ")");
+            qualityGiven = true;
         } else if (arg == "--no-pbo") {
             options.noPixelBuffers = true;
         } else if (arg == "--play-through") {
@@ -191,6 +219,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
         return fail("--play-through needs --capture DIR");
     if (options.noPixelBuffers && options.renderOutput.empty())
         return fail("--no-pbo needs --render FILE");
+    if (qualityGiven && options.renderOutput.empty())
+        return fail("--quality needs --render FILE");
+    if (!options.renderOutput.empty() && !hasExtension(options.renderOutput, qualityPreset(options.quality).extension))
+        return fail(std::string("--quality ") + qualityPreset(options.quality).name + " writes ." +
+                    qualityPreset(options.quality).extension + " files, not '" + options.renderOutput + "'");
     if (options.toMs >= 0 && options.fromMs >= options.toMs)
         return fail("--from " + std::to_string(options.fromMs) + " is not before --to " + std::to_string(options.toMs));
     return result;

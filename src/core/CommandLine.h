@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EncoderCommand.h"
 #include "platform/ConfigDialog.h"
 
 namespace democore {
@@ -53,6 +54,8 @@ struct CommandLineOptions {
     int loops = 1;
     // --no-pbo: plain glReadPixels instead of pixel buffer objects.
     bool noPixelBuffers = false;
+    // --quality draft|upload|master: the encoder preset of --render.
+    Quality quality = Quality::upload;
 
     bool rendering() const { return !renderOutput.empty() || !framesDir.empty(); }
     // Frame capture or offline rendering: the virtual clock, no dialog and

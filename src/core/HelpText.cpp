@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "core/EncoderCommand.h"
+
 namespace democore {
 
 namespace {
@@ -76,6 +78,16 @@ void appendManualSection(std::string& out, const std::string& title, const std::
     out += ".SH " + upper(title) + "\n" + troffEscaped(paragraph) + "\n";
 }
 
+// The --quality entry's text: every preset, what it is for and what it writes.
+std::string qualityHelp()
+{
+    std::string text = "the encoder preset of --render:";
+    for (const QualityPreset& preset : qualityPresets())
+        text += std::string(" ") + preset.name + " (" + preset.purpose + "): " + preset.settings + ";";
+    text.back() = '.';
+    return text;
+}
+
 }  // namespace
 
 const std::vector<HelpSection>& helpSections()
@@ -114,6 +126,7 @@ const std::vector<HelpSection>& helpSections()
               "frames per second of --render, --frames and --capture --play-through (1 to 240, default 60)"},
              {"--from", "MS", "first time rendered (default 0)"},
              {"--to", "MS", "end of the render (default: the script's end time)"},
+             {"--quality", "PRESET", qualityHelp()},
              {"--no-pbo", "", "read frames back without pixel buffer objects"},
              {"--loops", "N",
               "play the whole production N times in one run (a soak test; default 1); log.txt gets the "

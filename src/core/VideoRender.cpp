@@ -88,6 +88,8 @@ bool VideoRender::begin(int w, int h, std::string& error)
         encoding.width = width;
         encoding.height = height;
         encoding.fps = plan.getFps();
+        encoding.quality = settings.quality;
+        encoding.input = presetInput(settings.quality, false);
         encoding.audioPath = settings.audioPath;
         encoding.audioStart = plan.startSecondsText();
         encoding.duration = plan.durationSecondsText();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "core/EncoderCommand.h"
 #include "core/ProgressMeter.h"
 #include "core/RenderPlan.h"
 #include "platform/ChildProcess.h"
@@ -36,6 +37,7 @@ struct RenderSettings {
     int fps = 60;
     int fromMs = 0;
     int toMs = 0;
+    Quality quality = Quality::upload;
     // Asynchronous read-back when the driver offers it.
     bool pixelBuffers = true;
     // Draw the progress line (a terminal); otherwise only the summary.
