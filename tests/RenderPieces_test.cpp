@@ -28,8 +28,8 @@ TEST(RenderPieces, PiecesTileTheSpanInWholeGroups)
         {60, 0, 2000, 1, 30, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.fps) + " fps [" + std::to_string(c.from) + ", " + std::to_string(c.to) +
-                     ") in " + std::to_string(c.count));
+        SCOPED_TRACE(std::to_string(c.fps) + " fps [" + std::to_string(c.from) + ", " + std::to_string(c.to) + ") in " +
+                     std::to_string(c.count));
         const RenderPlan plan(c.fps, c.from, c.to);
         const std::vector<RenderPiece> pieces = cutIntoPieces(plan, c.count, c.gop);
         ASSERT_EQ(pieces.size(), c.pieces);

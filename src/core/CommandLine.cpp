@@ -186,6 +186,24 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
             if (!parseQuality(args[++i], options.quality))
                 return fail("bad quality '" + args[i] + "' (expected " + qualityNames() + ")");
             qualityGiven = true;
+        } else if (arg == "--jobs") {
+            if (!hasValue)
+                return fail(needsValue("a number of processes or 'auto'"));
+            if (args[++i] == "auto")
+                options.jobs = 0;
+            else if (!parseInt(args[i], 1, 1024, options.jobs))
+                return fail("bad job count '" + args[i] + "' (expected 1 to 1024 or auto)");
+        } else if (arg == "--pieces") {
+            if (!hasValue)
+                return fail(needsValue("a number of pieces"));
+            if (!parseInt(args[++i], 1, 100000, options.pieces))
+                return fail("bad piece count '" + args[i] + "' (expected 1 to 100000)");
+        } else if (arg == "--render-plan" || arg == "--join") {
+            if (!hasValue || args[i + 1].empty())
+                return fail(needsValue("a plan file"));
+            (arg == "--join" ? options.joinPlan : options.renderPlan) = args[++i];
+        } else if (arg == "--piece") {
+            options.piece = true;
         } else if (arg == "--no-pbo") {
             options.noPixelBuffers = true;
         } else if (arg == "--play-through") {
@@ -195,6 +213,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
         }
     }
     if (options.help || options.version)
+        return result;
+    if (!options.joinPlan.empty() && args.size() != 2)
+        return fail("--join PLAN takes no other option");
+    if (!options.joinPlan.empty())
         return result;
     if (!options.renderOutput.empty() && !options.framesDir.empty())
         return fail("--render and --frames exclude each other (a video or PNG frames)");
@@ -224,9 +246,30 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
     if (!options.renderOutput.empty() && !hasExtension(options.renderOutput, qualityPreset(options.quality).extension))
         return fail(std::string("--quality ") + qualityPreset(options.quality).name + " writes ." +
                     qualityPreset(options.quality).extension + " files, not '" + options.renderOutput + "'");
+    if ((options.farming() || options.piece) && options.renderOutput.empty())
+        return fail("--jobs, --render-plan and --piece need --render FILE");
+    if (options.piece && options.farming())
+        return fail("--piece renders one piece; it does not combine with --jobs or --render-plan");
+    if (options.pieces > 0 && !options.farming())
+        return fail("--pieces needs --jobs N or --render-plan PLAN");
     if (options.toMs >= 0 && options.fromMs >= options.toMs)
         return fail("--from " + std::to_string(options.fromMs) + " is not before --to " + std::to_string(options.toMs));
     return result;
+}
+
+std::vector<std::string> pieceArguments(const std::vector<std::string>& args)
+{
+    static const std::vector<std::string> withValue = {"--render", "--jobs", "--pieces", "--render-plan",
+                                                       "--from",   "--to",   "--data"};
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (std::find(withValue.begin(), withValue.end(), args[i]) != withValue.end())
+            ++i;
+        else
+            kept.push_back(args[i]);
+    }
+    kept.push_back("--piece");
+    return kept;
 }
 
 std::string commandLineHelp()

@@ -40,7 +40,7 @@ std::string conversionFilter(const EncoderSettings& s)
 // own and joins the next without re-encoding.
 Args halfSecondGop(int fps)
 {
-    const std::string frames = std::to_string(std::max(1, fps / 2));
+    const std::string frames = std::to_string(groupOfPicturesFrames(Quality::upload, fps));
     return {"-g", frames, "-keyint_min", frames, "-sc_threshold", "0", "-flags", "+cgop", "-x264-params", "open-gop=0"};
 }
 
@@ -102,6 +102,11 @@ bool parseQuality(const std::string& name, Quality& quality)
             return true;
         }
     return false;
+}
+
+int groupOfPicturesFrames(Quality quality, int fps)
+{
+    return quality == Quality::master ? 1 : std::max(1, fps / 2);
 }
 
 long long uploadBitRate(int width, int height, int fps)

@@ -74,6 +74,10 @@ std::vector<std::string> audioCodecArguments(Quality quality);
 // The container's options (fast start for MP4, Matroska for master).
 std::vector<std::string> containerArguments(Quality quality);
 
+// Frames in a group of pictures of the preset at a rate: where a render may
+// be cut into pieces that join without re-encoding.
+int groupOfPicturesFrames(Quality quality, int fps);
+
 // The bit rate of the upload preset in bits per second for a size and rate.
 long long uploadBitRate(int width, int height, int fps);
 

@@ -37,22 +37,30 @@ RenderSettings renderSettings(const CommandLineOptions& options, int endTime)
     settings.toMs = options.toMs >= 0 ? options.toMs : endTime;
     settings.pixelBuffers = !options.noPixelBuffers;
     settings.quality = options.quality;
-    settings.progress = isatty(STDERR_FILENO) != 0;
-    const std::string song = getDemoSystem().getSongName();
-    if (song.empty()) {
-        logLine("render: no song named in the script, the video has no sound");
-    } else {
-        std::error_code error;
-        const fs::path music = resolvePathIgnoringCase("data/audio/" + song);
-        if (fs::is_regular_file(music, error))
-            settings.audioPath = fs::absolute(music, error).string();
-        else
-            logLine("render: music file " + music.string() + " not found, the video has no sound");
-    }
+    settings.progress = !options.piece && isatty(STDERR_FILENO) != 0;
+    settings.piece = options.piece;
+    if (options.piece)
+        return settings;  // the music is added to the joined pieces
+    settings.audioPath = renderMusicPath();
     return settings;
 }
 
 }  // namespace
+
+std::string renderMusicPath()
+{
+    const std::string song = getDemoSystem().getSongName();
+    if (song.empty()) {
+        logLine("render: no song named in the script, the video has no sound");
+        return {};
+    }
+    std::error_code error;
+    const fs::path music = resolvePathIgnoringCase("data/audio/" + song);
+    if (fs::is_regular_file(music, error))
+        return fs::absolute(music, error).string();
+    logLine("render: music file " + music.string() + " not found, the video has no sound");
+    return {};
+}
 
 FramePacer::Mode FramePacer::modeFor(const CommandLineOptions& options)
 {

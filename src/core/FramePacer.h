@@ -19,6 +19,11 @@ namespace democore {
 class DemoSystem;
 class GLWindow;
 
+// The music of a render: the script's song (once the script is read) as an
+// absolute path, since ffmpeg opens it; empty, with a log line, when the
+// script names none or the file is missing.
+std::string renderMusicPath();
+
 class FramePacer {
 public:
     enum class Mode { Live, Capture, Render, Stepped };

@@ -128,6 +128,20 @@ const std::vector<HelpSection>& helpSections()
              {"--to", "MS", "end of the render (default: the script's end time)"},
              {"--quality", "PRESET", qualityHelp()},
              {"--no-pbo", "", "read frames back without pixel buffer objects"},
+             {"--jobs", "N|auto",
+              "with --render: render the span in pieces by N vella processes at once and join them without "
+              "re-encoding, the music added once (auto: one process for every 3 cores this process may use; "
+              "default 1, this process alone). Ctrl+C or Escape stops every process; the frames finished "
+              "from the span's start on, without a gap, are joined into a playable file, or nothing is left "
+              "when there are none"},
+             {"--pieces", "N",
+              "with --jobs or --render-plan: cut the span into N pieces of whole half-second groups "
+              "(default: 3 a job, none under 5 s)"},
+             {"--render-plan", "PLAN",
+              "with --render: write the pieces and the command that renders one to the file PLAN, for "
+              "tools/render_parallel.sh, tools/render_slurm.sh or another job runner, instead of rendering"},
+             {"--piece", "", "render one piece of a plan: the video alone, renamed from FILE.part when complete"},
+             {"--join", "PLAN", "join the rendered pieces of PLAN into its video with the music, then exit"},
              {"--loops", "N",
               "play the whole production N times in one run (a soak test; default 1); log.txt gets the "
               "resident memory after each pass"},

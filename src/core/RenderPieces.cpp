@@ -30,7 +30,8 @@ std::vector<RenderPiece> cutIntoPieces(const RenderPlan& plan, int count, int go
 
 int automaticPieceCount(const RenderPlan& plan, int jobs)
 {
-    const std::int64_t longest = plan.getFrameCount() / (static_cast<std::int64_t>(kMinimumPieceSeconds) * plan.getFps());
+    const std::int64_t longest =
+        plan.getFrameCount() / (static_cast<std::int64_t>(kMinimumPieceSeconds) * plan.getFps());
     return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(3LL * std::max(1, jobs), longest)));
 }
 

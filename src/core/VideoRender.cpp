@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -84,7 +85,7 @@ bool VideoRender::begin(int w, int h, std::string& error)
     } else {
         EncoderSettings encoding;
         encoding.program = settings.encoder;
-        encoding.output = settings.output;
+        encoding.output = settings.piece ? settings.output + ".part" : settings.output;
         encoding.width = width;
         encoding.height = height;
         encoding.fps = plan.getFps();
@@ -190,8 +191,12 @@ std::string VideoRender::encoderFailure() const
 void VideoRender::showProgress()
 {
     const double elapsed = secondsSince(started);
-    if (!settings.progress || !meter.due(submitted, elapsed))
+    if (!(settings.progress || settings.piece) || !meter.due(submitted, elapsed))
         return;
+    if (settings.piece) {
+        std::cout << "frames " << framesWritten() << std::endl;
+        return;
+    }
     std::cerr << "\r" << meter.line(submitted, elapsed) << std::flush;
     progressShown = true;
 }
@@ -249,9 +254,32 @@ int VideoRender::finish(bool interrupted)
         message = "rendered " + span + " to " + target + " in " + formatDuration(elapsed) + " (" + rate +
                   " frames per second)";
     }
+    if (settings.piece && encoder.started()) {
+        std::cout << "frames " << out << std::endl;
+        std::string problem;
+        if (!settlePiece(code, problem)) {
+            message = problem;
+            code = 1;
+        }
+    }
     logLine("render: " + message);
     std::cerr << "vella: " << message << "\n";
     return code;
+}
+
+bool VideoRender::settlePiece(int code, std::string& error)
+{
+    namespace fs = std::filesystem;
+    const fs::path partial = fs::u8path(settings.output + ".part");
+    std::error_code failed;
+    if (code == 1)
+        fs::remove(partial, failed);
+    if (code != 0)
+        return true;
+    fs::rename(partial, fs::u8path(settings.output), failed);
+    if (failed)
+        error = "cannot rename " + partial.u8string() + " to " + settings.output + ": " + failed.message();
+    return !failed;
 }
 
 }  // namespace democore

@@ -42,6 +42,11 @@ struct RenderSettings {
     bool pixelBuffers = true;
     // Draw the progress line (a terminal); otherwise only the summary.
     bool progress = false;
+    // One piece of a render in pieces: the video is written to output +
+    // ".part" and renamed when every frame is in (a stopped piece keeps the
+    // temporary name, a failed one leaves nothing); "frames N" lines on
+    // standard output tell the frames done.
+    bool piece = false;
 };
 
 class VideoRender {
@@ -86,6 +91,9 @@ private:
     bool writeOldest();
     std::string encoderFailure() const;
     void showProgress();
+    // A piece's file once it ended: renamed when complete, removed when
+    // the render failed. False with a reason when the rename fails.
+    bool settlePiece(int code, std::string& error);
     double secondsSince(std::chrono::steady_clock::time_point start) const;
 
     RenderSettings settings;

@@ -2,8 +2,8 @@
 // A child program fed through a pipe to its standard input. It is started
 // from an argument vector, never through a shell, in a process group of its
 // own so that the terminal's Ctrl+C reaches only this process; the child's
-// end of input is this side closing the pipe. Its standard output can come
-// back through a second pipe, read without waiting, and a parent that runs
+// end of input is this side closing the pipe. Its standard output and error
+// can come back through a second pipe, read without waiting, and a parent that runs
 // several children polls for their ends. The system's form lives in
 // ChildProcessPosix.cpp and ChildProcessWindows.cpp.
 
@@ -36,11 +36,12 @@ public:
 
     // Before start: the folder the child starts in (default: this process's).
     void setWorkingDirectory(const std::string& folder) { workingDirectory = folder; }
-    // Before start: the child's standard output comes back through a pipe
-    // (read with readOutput) instead of going to this process's.
+    // Before start: the child's standard output and standard error come back
+    // through one pipe (read with readOutput) instead of going to this
+    // process's.
     void captureOutput() { outputCaptured = true; }
 
-    // What the child wrote to its standard output since the last call; never
+    // What the child wrote to its output since the last call; never
     // waits. Empty unless captureOutput() came before start.
     std::string readOutput();
 

@@ -1,5 +1,5 @@
 // Child process with a pipe to its standard input (and one from its standard
-// output when asked), started by posix_spawnp in its own process group;
+// output and error when asked), started by posix_spawnp in its own process group;
 // SIGPIPE is ignored here so a child that dies shows as a failed write
 // (EPIPE).
 
@@ -88,8 +88,10 @@ bool ChildProcess::launch(const std::vector<std::string>& args, std::string& err
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    if (outputCaptured)
+    if (outputCaptured) {
         posix_spawn_file_actions_adddup2(&actions, outputEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, outputEnds[1], STDERR_FILENO);
+    }
     if (!workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
     posix_spawnattr_t attributes;

@@ -1,5 +1,5 @@
 // Child process with a pipe to its standard input (and one from its standard
-// output when asked), started by CreateProcessW
+// output and error when asked), started by CreateProcessW
 // from a command line quoted so that the child's parser gives back exactly
 // the argument vector; in a process group of its own, without a console
 // window of its own. A child that stopped reading shows as a failed write
@@ -154,7 +154,7 @@ bool ChildProcess::launch(const std::vector<std::string>& args, std::string& err
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = readEnd;
     startup.hStdOutput = outputCaptured ? outputWrite : GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = outputCaptured ? outputWrite : GetStdHandle(STD_ERROR_HANDLE);
     // A console program started from a program without a console would
     // otherwise open a console window of its own over the demo.
     const DWORD flags = CREATE_NEW_PROCESS_GROUP | (GetConsoleWindow() == nullptr ? CREATE_NO_WINDOW : 0);
