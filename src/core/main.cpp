@@ -105,7 +105,7 @@ int main(int argc, char** argv)
             std::cerr << "vella: ffmpeg not found on PATH; --render needs it (or use --frames DIR)\n";
             return 1;
         }
-        const fs::path video = fs::absolute(options.renderOutput, error);
+        const fs::path video = fs::absolute(options.renderOutput, error).lexically_normal();
         if (!fs::is_directory(video.parent_path(), error) || fs::is_directory(video, error)) {
             std::cerr << "vella: cannot write video '" << options.renderOutput
                       << "': " << (fs::is_directory(video, error) ? "it is a directory" : "no such directory") << "\n";
