@@ -105,6 +105,19 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         {"--loops", "2", "--capture", "out", "--at", "0"},
         {"--loops", "2", "--render", "a.mp4"},
         {"--loops", "2", "--poetry"},
+        {"--render", "a.mp4", "--jobs"},
+        {"--render", "a.mp4", "--jobs", "0"},
+        {"--render", "a.mp4", "--jobs", "many"},
+        {"--jobs", "2"},
+        {"--frames", "out", "--jobs", "2"},
+        {"--render", "a.mp4", "--pieces", "4"},
+        {"--render", "a.mp4", "--jobs", "2", "--pieces", "0"},
+        {"--render-plan", "plan.txt"},
+        {"--render", "a.mp4", "--render-plan"},
+        {"--piece"},
+        {"--render", "a.mp4", "--piece", "--jobs", "2"},
+        {"--join"},
+        {"--join", "plan.txt", "--neon"},
     };
     for (const auto& args : bad) {
         const CommandLineResult r = parseCommandLine(args);
@@ -112,6 +125,27 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         EXPECT_FALSE(r.error.empty());
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
+}
+
+// A render in pieces: the options, and what every piece's process is given
+// (this command line without the output, span, jobs and data directory).
+TEST(CommandLine, RenderInPieces)
+{
+    const std::vector<std::string> args = {"--render", "a.mp4",  "--jobs", "auto",   "--pieces",
+                                           "8",        "--neon", "--from", "1000",   "--to",
+                                           "9000",     "--data", "d",      "--mode", "640x360"};
+    const CommandLineResult r = parseCommandLine(args);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.jobs, 0);
+    EXPECT_EQ(r.options.pieces, 8);
+    EXPECT_TRUE(r.options.farming());
+    EXPECT_EQ(pieceArguments(args), (std::vector<std::string>{"--neon", "--mode", "640x360", "--piece"}));
+
+    EXPECT_EQ(parseCommandLine({"--render", "a.mp4", "--jobs", "12"}).options.jobs, 12);
+    EXPECT_FALSE(parseCommandLine({"--render", "a.mp4"}).options.farming());
+    EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--render-plan", "p.txt"}).options.farming());
+    EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--piece"}).options.piece);
+    EXPECT_EQ(parseCommandLine({"--join", "p.txt"}).options.joinPlan, "p.txt");
 }
 
 TEST(CommandLine, PresetForTheDialog)
