@@ -41,12 +41,11 @@ struct StreamSummary {
     std::int64_t frames = 0;
 };
 
-bool summarise(const std::string& piece, const std::string& ffmpeg, const std::string& md5File,
-               StreamSummary& summary, std::string& error)
+bool summarise(const std::string& piece, const std::string& ffmpeg, const std::string& md5File, StreamSummary& summary,
+               std::string& error)
 {
-    const Args args = {ffmpeg, "-hide_banner", "-nostdin", "-loglevel", "error", "-y",   "-i",
-                       piece,  "-map",         "0:v:0",    "-c",        "copy",  "-f",   "framemd5",
-                       md5File};
+    const Args args = {ffmpeg, "-hide_banner", "-nostdin", "-loglevel", "error", "-y",       "-i",   piece,
+                       "-map", "0:v:0",        "-c",       "copy",      "-f",    "framemd5", md5File};
     if (!runEncoder(args, "reading " + piece, error))
         return false;
     std::string text;
@@ -113,8 +112,8 @@ Args joinArguments(const FarmPlan& plan, const std::string& ffmpeg, const std::s
 {
     const RenderPlan span = plan.span();
     const std::string duration = framesToSecondsText(frames, plan.fps);
-    Args args = {ffmpeg, "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "concat", "-safe", "0",
-                 "-auto_convert", "0", "-i", list};
+    Args args = {ffmpeg,   "-hide_banner", "-nostdin", "-loglevel",     "error", "-y", "-f",
+                 "concat", "-safe",        "0",        "-auto_convert", "0",     "-i", list};
     const bool audio = !plan.music.empty();
     if (audio)
         args.insert(args.end(), {"-ss", span.startSecondsText(), "-t", duration, "-i", plan.music});

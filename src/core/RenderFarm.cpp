@@ -51,8 +51,7 @@ std::string describePiece(const RenderPiece& piece, int fps)
 {
     const std::int64_t last = piece.firstFrame + piece.frameCount;
     return "piece " + std::to_string(piece.index) + " (frames " + std::to_string(piece.firstFrame) + "-" +
-           std::to_string(last - 1) + ", " + secondsText(piece.firstFrame, fps) + "-" + secondsText(last, fps) +
-           " s)";
+           std::to_string(last - 1) + ", " + secondsText(piece.firstFrame, fps) + "-" + secondsText(last, fps) + " s)";
 }
 
 void say(const std::string& message)
@@ -67,8 +66,8 @@ bool writeTextFile(const std::string& path, const std::string& text)
 }
 
 // The plan of this command line's render; false with a reason.
-bool buildPlan(const CommandLineOptions& options, const std::vector<std::string>& arguments, int jobs,
-               FarmPlan& plan, std::string& error)
+bool buildPlan(const CommandLineOptions& options, const std::vector<std::string>& arguments, int jobs, FarmPlan& plan,
+               std::string& error)
 {
     // The script gives the end time and names the song.
     EndTimeReader script;
@@ -121,13 +120,8 @@ struct RenderFarm::Slot {
 
 RenderFarm::RenderFarm(const FarmPlan& farmPlan, const std::string& pieceFolder, const std::string& vella,
                        const std::string& root, int jobCount)
-    : plan(farmPlan),
-      folder(pieceFolder),
-      program(vella),
-      dataRoot(root),
-      jobs(jobCount < 1 ? 1 : jobCount),
-      runs(farmPlan.pieces.size()),
-      meter(farmPlan.span().getFrameCount())
+    : plan(farmPlan), folder(pieceFolder), program(vella), dataRoot(root), jobs(jobCount < 1 ? 1 : jobCount),
+      runs(farmPlan.pieces.size()), meter(farmPlan.span().getFrameCount())
 {}
 
 RenderFarm::~RenderFarm() = default;

@@ -26,8 +26,8 @@ class RenderFarm {
 public:
     // The pieces go to `folder`, each child starts in a folder of its own
     // there (its log.txt); `program` is vella itself.
-    RenderFarm(const FarmPlan& plan, const std::string& folder, const std::string& program,
-               const std::string& dataRoot, int jobs);
+    RenderFarm(const FarmPlan& plan, const std::string& folder, const std::string& program, const std::string& dataRoot,
+               int jobs);
     ~RenderFarm();
 
     RenderFarm(const RenderFarm&) = delete;
