@@ -74,12 +74,12 @@ std::string quotedForList(const std::string& path)
     return quoted + "'";
 }
 
-bool checkPieces(const std::vector<JoinPiece>& pieces, const std::string& ffmpeg, const std::string& folder,
+bool checkPieces(std::vector<JoinPiece>& pieces, const std::string& ffmpeg, const std::string& folder,
                  std::string& error)
 {
     std::string firstHeaders;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const JoinPiece& piece = pieces[i];
+        JoinPiece& piece = pieces[i];
         std::error_code failed;
         if (!fs::is_regular_file(fs::u8path(piece.file), failed)) {
             error = "piece " + piece.file + " is missing";
@@ -88,7 +88,9 @@ bool checkPieces(const std::vector<JoinPiece>& pieces, const std::string& ffmpeg
         StreamSummary summary;
         if (!summarise(piece.file, ffmpeg, folder + "/check.framemd5", summary, error))
             return false;
-        if (summary.frames != piece.frames) {
+        if (piece.frames < 0)
+            piece.frames = summary.frames;
+        if (summary.frames != piece.frames || summary.frames == 0) {
             error = "piece " + piece.file + " holds " + std::to_string(summary.frames) + " frames, expected " +
                     std::to_string(piece.frames);
             return false;
@@ -134,9 +136,10 @@ Args joinArguments(const FarmPlan& plan, const std::string& ffmpeg, const std::s
     return args;
 }
 
-bool joinPieces(const FarmPlan& plan, const std::vector<JoinPiece>& pieces, const std::string& ffmpeg,
-                const std::string& folder, std::string& error)
+bool joinPieces(const FarmPlan& plan, const std::vector<JoinPiece>& given, const std::string& ffmpeg,
+                const std::string& folder, std::int64_t& frames, std::string& error)
 {
+    std::vector<JoinPiece> pieces = given;
     if (pieces.empty()) {
         error = "no piece to join";
         return false;
@@ -144,7 +147,7 @@ bool joinPieces(const FarmPlan& plan, const std::vector<JoinPiece>& pieces, cons
     if (!checkPieces(pieces, ffmpeg, folder, error))
         return false;
     std::vector<std::string> list = {"ffconcat version 1.0"};
-    std::int64_t frames = 0;
+    frames = 0;
     for (const JoinPiece& piece : pieces) {
         list.push_back("file " + quotedForList(piece.file));
         frames += piece.frames;

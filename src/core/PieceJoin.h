@@ -17,16 +17,16 @@ namespace democore {
 
 struct JoinPiece {
     std::string file;
-    // The frames it must hold.
+    // The frames it must hold; -1 for whatever it holds (a stopped piece).
     std::int64_t frames = 0;
 };
 
 // Writes plan.output from the pieces, which hold the frames of the plan's
 // span from its first frame on (all of them, or the first ones of a stopped
-// render). `folder` takes the join's working files. False with a one-line
-// reason; then no output is left.
+// render). `folder` takes the join's working files. `frames` is set to the
+// frames joined. False with a one-line reason; then no output is left.
 bool joinPieces(const FarmPlan& plan, const std::vector<JoinPiece>& pieces, const std::string& ffmpeg,
-                const std::string& folder, std::string& error);
+                const std::string& folder, std::int64_t& frames, std::string& error);
 
 // The ffmpeg arguments of the join (argv[0] the program): the list file of
 // the concat demuxer, the music cut to `frames` frames from the span's start.

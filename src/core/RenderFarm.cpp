@@ -295,22 +295,15 @@ std::vector<JoinPiece> RenderFarm::finishedPieces() const
             pieces.push_back({piecePath(index), runs[i].frames});
             continue;
         }
-        // A stopped child finished the file of the frames it had.
+        // A stopped child finished the file of the frames it had; the join
+        // counts them.
         std::error_code error;
         const std::string partial = piecePath(index) + ".part";
-        if (runs[i].state == State::stopped && runs[i].frames > 0 && fs::is_regular_file(fs::u8path(partial), error))
-            pieces.push_back({partial, runs[i].frames});
+        if (runs[i].state == State::stopped && fs::is_regular_file(fs::u8path(partial), error))
+            pieces.push_back({partial, -1});
         break;
     }
     return pieces;
-}
-
-std::int64_t RenderFarm::framesFinished() const
-{
-    std::int64_t frames = 0;
-    for (const JoinPiece& piece : finishedPieces())
-        frames += piece.frames;
-    return frames;
 }
 
 int runFarmRender(const CommandLineOptions& options, const std::vector<std::string>& arguments,
@@ -357,20 +350,28 @@ int runFarmRender(const CommandLineOptions& options, const std::vector<std::stri
         say(farm.failure() + "; the pieces are kept in " + folder);
         return 1;
     }
-    const std::vector<JoinPiece> pieces = farm.finishedPieces();
-    const std::int64_t frames = farm.framesFinished();
-    const std::string span = std::to_string(frames) + " of " + std::to_string(total) + " frames (" +
-                             framesToSecondsText(frames, plan.fps) + " s)";
-    if (pieces.empty()) {
+    std::vector<JoinPiece> pieces = farm.finishedPieces();
+    std::int64_t frames = 0;
+    bool joined = !pieces.empty() && joinPieces(plan, pieces, ffmpeg, folder, frames, error);
+    if (!joined && code == 130 && !pieces.empty() && pieces.back().frames < 0) {
+        // The stopped piece's file is of no use (its child was ended): the
+        // whole pieces before it still are.
+        logLine("render: " + error + "; joining the pieces finished before it");
+        pieces.pop_back();
+        joined = !pieces.empty() && joinPieces(plan, pieces, ffmpeg, folder, frames, error);
+    }
+    if (code == 130 && pieces.empty()) {
         say("interrupted; nothing written (no frame from the start was finished)");
         fs::remove_all(fs::u8path(folder), failed);
         return 130;
     }
-    if (!joinPieces(plan, pieces, ffmpeg, folder, error)) {
+    if (!joined) {
         say(error + "; the pieces are kept in " + folder);
         return 1;
     }
     fs::remove_all(fs::u8path(folder), failed);
+    const std::string span = std::to_string(frames) + " of " + std::to_string(total) + " frames (" +
+                             framesToSecondsText(frames, plan.fps) + " s)";
     if (code == 130) {
         say("interrupted; wrote " + span + " to " + plan.output);
         return 130;
@@ -394,17 +395,15 @@ int runJoin(const std::string& planFile)
     }
     const std::string folder = folderOf(planFile);
     std::vector<JoinPiece> pieces;
-    std::int64_t frames = 0;
-    for (const RenderPiece& piece : plan.pieces) {
+    for (const RenderPiece& piece : plan.pieces)
         pieces.push_back({folder + "/" + plan.pieceFile(piece.index), piece.frameCount});
-        frames += piece.frameCount;
-    }
+    std::int64_t frames = 0;
     const std::string ffmpeg = ChildProcess::findOnPath("ffmpeg");
     if (ffmpeg.empty()) {
         std::cerr << "vella: ffmpeg not found on PATH; --join needs it\n";
         return 1;
     }
-    if (!joinPieces(plan, pieces, ffmpeg, folder, error)) {
+    if (!joinPieces(plan, pieces, ffmpeg, folder, frames, error)) {
         say(error);
         return 1;
     }

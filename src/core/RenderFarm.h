@@ -41,9 +41,8 @@ public:
 
     const std::string& failure() const { return failed; }
     // The finished frames from the span's start without a gap: the pieces
-    // done and a stopped piece's frames after them.
+    // done and a stopped piece's file after them.
     std::vector<JoinPiece> finishedPieces() const;
-    std::int64_t framesFinished() const;
 
 private:
     enum class State { waiting, running, done, stopped, failed };

@@ -50,8 +50,8 @@ public:
     bool exited();
 
     // Asks the child to stop as the terminal's Ctrl+C would: SIGINT to its
-    // process group; on Windows Ctrl+Break to its group, or an end when it
-    // has no console to receive one.
+    // process group. On Windows, where a windowed child has no console to
+    // receive a Ctrl+Break, it is ended.
     void interrupt();
 
     // Writes the pieces in order, all of each. False when the child has

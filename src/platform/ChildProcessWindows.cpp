@@ -218,12 +218,10 @@ bool ChildProcess::exited()
 
 void ChildProcess::interrupt()
 {
-    if (process == kNone)
-        return;
-    // A child shares this console only when there is one (see launch); one
-    // without a console cannot be asked, only ended.
-    const DWORD id = GetProcessId(asHandle(process));
-    if (GetConsoleWindow() == nullptr || !GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, id))
+    // A Ctrl+Break reaches only processes attached to this console, which a
+    // windowed program given pipes for its output is not: it can only be
+    // ended. Its own children see their input end and finish.
+    if (process != kNone)
         TerminateProcess(asHandle(process), 130);
 }
 
