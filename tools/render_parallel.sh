@@ -8,8 +8,9 @@
 #   --sshlogin LOGIN  a machine to run pieces on, as parallel's -S takes it
 #                     ("4/ssh -p 2222 me@box", ":" this machine); repeatable.
 #                     Each machine needs vella (VELLA, or build/vella of a
-#                     checkout at this script's path) with its data; the plan
-#                     goes there and the pieces come back by rsync.
+#                     checkout at this script's path) with its data, and
+#                     rsync; the plan goes to a folder of the plan's path
+#                     there and the pieces come back.
 #   --jobs N          pieces at once on each machine (default 34%: one for
 #                     every three cores)
 #   --resume-failed   render only the pieces whose job failed or never ran
@@ -43,10 +44,11 @@ PLAN="$(realpath "$PLAN")"
 cd "$(dirname "$PLAN")"
 name="$(basename "$PLAN")"
 
-# Other machines work in a folder of their own and send the piece back.
+# Other machines work in a folder of the same path (made when missing), get
+# the plan first and send each piece back; this one works in the plan's.
 REMOTE=()
 if [ ${#LOGINS[@]} -gt 0 ]; then
-    REMOTE=("${LOGINS[@]}" --env VELLA --basefile "$name" --wd ... --return "{5}" --cleanup)
+    REMOTE=("${LOGINS[@]}" --env VELLA --basefile "$name" --wd "$(pwd)" --return "{5}" --cleanup)
 fi
 set +e
 grep '^piece ' "$name" |
