@@ -63,8 +63,7 @@ void FrameReader::read(int samples)
     } else {
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, memory.data());
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    source.finishReading();
     ++reads;
 }
 
