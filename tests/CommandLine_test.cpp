@@ -97,6 +97,8 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         {"--render", "a.mkv"},
         {"--play-through"},
         {"--render", "a.mp4", "--play-through"},
+        {"--render", "a.mp4", "--onscreen"},
+        {"--onscreen"},
         {"--loops"},
         {"--loops", "0"},
         {"--loops", "-2"},
@@ -239,6 +241,7 @@ TEST(CommandLine, RenderOptions)
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.options.fps, 30);
     EXPECT_TRUE(r.options.playThrough);
+    EXPECT_TRUE(parseCommandLine({"--capture", "out", "--at", "0", "--onscreen"}).options.onscreen);
     EXPECT_FALSE(r.options.rendering());
     EXPECT_NE(commandLineHelp().find("--render FILE"), std::string::npos);
 }

@@ -208,6 +208,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
             options.noPixelBuffers = true;
         } else if (arg == "--play-through") {
             options.playThrough = true;
+        } else if (arg == "--onscreen") {
+            options.onscreen = true;
         } else {
             return fail("unknown option '" + arg + "' (see --help)");
         }
@@ -239,6 +241,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
                     "--frames or --poetry");
     if (options.playThrough && options.captureDir.empty())
         return fail("--play-through needs --capture DIR");
+    if (options.onscreen && options.captureDir.empty())
+        return fail("--onscreen needs --capture DIR");
     if (options.noPixelBuffers && options.renderOutput.empty())
         return fail("--no-pbo needs --render FILE");
     if (qualityGiven && options.renderOutput.empty())

@@ -40,6 +40,9 @@ struct CommandLineOptions {
     // --play-through: the capture draws every frame of the --fps clock on the
     // way to each time instead of seeking there.
     bool playThrough = false;
+    // --onscreen: the capture draws in the window's back buffer as playing
+    // does, not offscreen.
+    bool onscreen = false;
     // --render FILE (a video through ffmpeg) or --frames DIR (PNG frames):
     // offline rendering of [fromMs, toMs) on the virtual clock.
     std::string renderOutput;

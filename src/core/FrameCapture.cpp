@@ -70,8 +70,7 @@ bool FrameCapture::writeBackBuffer(const std::string& path, int width, int heigh
     source.bindForReading(width, height, samples);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    source.finishReading();
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         logLine("cannot capture " + path + ": reading the frame failed (OpenGL error " + std::to_string(error) + ")");

@@ -87,7 +87,13 @@ void FramePacer::prepareClock(DemoSystem& system) const
     system.getVirtualClock().setFramesPerSecond(options.fps);
 }
 
-int FramePacer::beginRender(int endTime, const GLWindow& window)
+void FramePacer::prepareScreen(DemoSystem& system) const
+{
+    if (mode == Mode::Render || (mode == Mode::Capture && !options.onscreen))
+        system.requestOffscreen();
+}
+
+int FramePacer::beginRender(int endTime)
 {
     if (mode != Mode::Render)
         return 0;
@@ -105,7 +111,14 @@ int FramePacer::beginRender(int endTime, const GLWindow& window)
         render.reset();
         return 2;
     }
-    if (!render->begin(window.getWidth(), window.getHeight(), problem)) {
+    const DemoSystem& system = getDemoSystem();
+    const ScreenTarget& target = system.getScreenTarget();
+    if (!target.exists()) {
+        std::cerr << "vella: " << system.getOffscreenError() << "\n";
+        render.reset();
+        return 1;
+    }
+    if (!render->begin(target.getWidth(), target.getHeight(), problem)) {
         std::cerr << "vella: " << problem << "\n";
         render.reset();
         return 1;
@@ -151,7 +164,11 @@ bool FramePacer::passEnded()
 bool FramePacer::frameDrawn(int time, const GLWindow& window)
 {
     if (capture) {
-        capture->captureDue(time, window.getWidth(), window.getHeight(), window.getSamples());
+        const ScreenTarget& target = getDemoSystem().getScreenTarget();
+        if (target.exists())
+            capture->captureDue(time, target.getWidth(), target.getHeight(), 0);
+        else
+            capture->captureDue(time, window.getWidth(), window.getHeight(), window.getSamples());
         return !capture->done();
     }
     if (render) {

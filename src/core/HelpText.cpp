@@ -113,14 +113,20 @@ const std::vector<HelpSection>& helpSections()
               "else the executable's directory, its parent or ../share/vella beside it)"},
              {"--capture", "DIR",
               "render without music and write DIR/frame_T.png at each time T of --at, then exit; the "
-              "demo is simulated to each time without drawing the way there"},
+              "demo is simulated to each time without drawing the way there; drawn offscreen at the --mode "
+              "size like --render"},
              {"--at", "T1,T2,...", "the capture times in ms"},
              {"--play-through", "",
               "with --capture: draw every frame of the --fps clock on the way to each time (the same "
               "pictures, slower; a check of the seek)"},
+             {"--onscreen", "",
+              "with --capture: draw in the window as playing does, not offscreen (the window must fit the screen)"},
              {"--render", "FILE",
-              "render to a video: H.264 and the music through ffmpeg (e.g. demo.mp4), window 1280x720 "
-              "unless --mode; Ctrl+C stops and keeps a playable file"},
+              "render to a video through ffmpeg (e.g. demo.mp4; see --quality), 1280x720 unless --mode; every "
+              "frame is drawn offscreen, so the size need not fit the screen: any width and height up to the "
+              "graphics driver's largest framebuffer (GL_MAX_RENDERBUFFER_SIZE and GL_MAX_TEXTURE_SIZE, 16384 with "
+              "Mesa; a larger size is a one-line error), --samples up to its GL_MAX_SAMPLES; Ctrl+C stops and keeps a "
+              "playable file"},
              {"--frames", "DIR", "render to PNG frames DIR/frame_000000.png, ..."},
              {"--fps", "N",
               "frames per second of --render, --frames and --capture --play-through (1 to 240, default 60)"},

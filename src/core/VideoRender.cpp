@@ -83,6 +83,11 @@ bool VideoRender::begin(int w, int h, std::string& error)
     if (!settings.framesDir.empty()) {
         pictures = std::make_unique<FrameCapture>(settings.framesDir, std::vector<int>());
     } else {
+        // Planes converted on the graphics card when the preset takes them:
+        // a third of the bytes to read back, nothing for the encoder to convert.
+        const bool planar = presetInput(settings.quality, true) == FrameFormat::yuv420p;
+        reader = std::make_unique<FrameReader>(width, height, settings.pixelBuffers,
+                                               planar ? FrameReader::Pixels::planar : FrameReader::Pixels::rgba);
         EncoderSettings encoding;
         encoding.program = settings.encoder;
         encoding.output = settings.piece ? settings.output + ".part" : settings.output;
@@ -90,7 +95,7 @@ bool VideoRender::begin(int w, int h, std::string& error)
         encoding.height = height;
         encoding.fps = plan.getFps();
         encoding.quality = settings.quality;
-        encoding.input = presetInput(settings.quality, false);
+        encoding.input = presetInput(settings.quality, reader->usesPlanes());
         encoding.audioPath = settings.audioPath;
         encoding.audioStart = plan.startSecondsText();
         encoding.duration = plan.durationSecondsText();
@@ -101,9 +106,9 @@ bool VideoRender::begin(int w, int h, std::string& error)
         logLine("render: " + command);
         if (!encoder.start(args, error))
             return false;
-        reader = std::make_unique<FrameReader>(width, height, settings.pixelBuffers);
         feed = std::make_unique<EncoderFeed>(encoder, reader->frameBytes(), encoderBuffers);
         logLine(std::string("render: frames read back ") +
+                (reader->usesPlanes() ? "as Y'CbCr 4:2:0 planes " : "as RGBA ") +
                 (reader->usesPixelBuffers() ? "through pixel buffer objects" : "with glReadPixels"));
     }
     logLine("render: " + std::to_string(plan.getFrameCount()) + " frames at " + std::to_string(plan.getFps()) +
@@ -163,7 +168,10 @@ bool VideoRender::writeOldest()
     const Clock::time_point mapped = Clock::now();
     readSeconds += std::chrono::duration<double>(mapped - mapping).count();
     unsigned char* frame = pixels ? feed->nextFree() : nullptr;
-    if (frame) {
+    if (frame && reader->usesPlanes()) {
+        // The planes are in the encoder's order already.
+        std::memcpy(frame, pixels, reader->frameBytes());
+    } else if (frame) {
         // OpenGL rows run bottom-up; the encoder takes the top row first.
         const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
         for (int y = 0; y < height; ++y)
