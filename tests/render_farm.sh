@@ -166,9 +166,10 @@ for case in "once 0" "always 1"; do
 done
 
 # Ctrl+C to vella, or Escape in a piece's window: every child stops, and the
-# frames done from the start (piece 0 and the first frames of piece 1) are
-# joined into a playable file with the music of that span.
-SLOW=(--mode 320x180 --fps 30 --from 2000 --to 10000 --data "$SOURCE")
+# frames done from the start (piece 0 and the first frames of piece 1, which
+# with bin/slow take 3 s each) are joined into a playable file with the music
+# of that span.
+SLOW=(--mode 320x180 --fps 30 --from 2000 --to 14000 --data "$SOURCE")
 for stop in ctrl-c escape; do
     rm -rf stopped.mp4 stopped.mp4.pieces
     PATH="$WORK/bin/slow:$PATH" "$VELLA" --render stopped.mp4 --jobs 2 --pieces 4 "${SLOW[@]}" 2>err.txt &
@@ -179,15 +180,18 @@ for stop in ctrl-c escape; do
     if [ "$stop" = ctrl-c ]; then
         kill -INT "$pid"
     else
-        window="$(wait_for_window '^vella' 20)"
+        wait_for_window '^vella' 20 >/dev/null
+        window="$(xdotool search --name '^vella' | tail -n 1)"
         xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
         xdotool key Escape
     fi
     wait_for_exit "$pid" 60 "$stop"
     test_untrack "$pid"
     [ "$EXIT_STATUS" = 130 ] || fail "$stop: exit code $EXIT_STATUS, expected 130: $(cat err.txt)"
-    written="$(sed -n 's/.*interrupted; wrote \([0-9]*\) of 240 frames.*/\1/p' err.txt)"
-    [ -n "$written" ] && [ "$written" -gt 60 ] && [ "$written" -lt 240 ] || fail "$stop: $(cat err.txt)"
+    expected=interrupted
+    [ "$stop" = escape ] && expected=stopped
+    written="$(sed -n "s/.*$expected; wrote \([0-9]*\) of 360 frames.*/\1/p" err.txt)"
+    [ -n "$written" ] && [ "$written" -gt 90 ] && [ "$written" -lt 360 ] || fail "$stop: $(cat err.txt)"
     [ "$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 stopped.mp4)" = "$written" ] ||
         fail "$stop: the file does not hold the $written frames said"
     ffprobe -v error -select_streams a -show_entries stream=codec_name -of csv=p=0 stopped.mp4 | grep -q aac ||

@@ -361,7 +361,8 @@ int runFarmRender(const CommandLineOptions& options, const std::vector<std::stri
         joined = !pieces.empty() && joinPieces(plan, pieces, ffmpeg, folder, frames, error);
     }
     if (code == 130 && pieces.empty()) {
-        say("interrupted; nothing written (no frame from the start was finished)");
+        say(std::string(interruptRequested() ? "interrupted" : "stopped") +
+            "; nothing written (no frame from the start was finished)");
         fs::remove_all(fs::u8path(folder), failed);
         return 130;
     }
@@ -373,7 +374,8 @@ int runFarmRender(const CommandLineOptions& options, const std::vector<std::stri
     const std::string span = std::to_string(frames) + " of " + std::to_string(total) + " frames (" +
                              framesToSecondsText(frames, plan.fps) + " s)";
     if (code == 130) {
-        say("interrupted; wrote " + span + " to " + plan.output);
+        // As a one-process render says it: Ctrl+C, or Escape in a window.
+        say((interruptRequested() ? "interrupted; wrote " : "stopped; wrote ") + span + " to " + plan.output);
         return 130;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
