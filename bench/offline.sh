@@ -11,6 +11,10 @@
 #   --span S           seconds per render span (default 10)
 #   --whole            also render the whole production (the 1280x720 target)
 #   --plain            without Neon lights
+#   --jobs N|auto      also every render in pieces by vella --jobs, with its
+#                      speed-up over the one process (target at 1920x1080 on
+#                      8 or more cores: at least 2x; 3840x2160 with --whole:
+#                      within the production's 212 s)
 # Starts a virtual X server when there is no display. Needs ffmpeg.
 set -euo pipefail
 SOURCE="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,6 +23,7 @@ MODES=1280x720
 SPAN=10
 WHOLE=0
 NEON=(--neon)
+JOBS=
 VELLA=
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -26,6 +31,7 @@ while [ $# -gt 0 ]; do
         --span) SPAN="$2"; shift 2 ;;
         --whole) WHOLE=1; shift ;;
         --plain) NEON=(); shift ;;
+        --jobs) JOBS="$2"; shift 2 ;;
         -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
         -*) echo "offline.sh: unknown option $1" >&2; exit 2 ;;
         *) VELLA="$1"; shift ;;
@@ -61,9 +67,28 @@ breakdown() {
     sed -n 's/.*render: per frame \(.*\); .* s in all.*/\1/p' "$WORK/$1/log.txt" | tail -n 1
 }
 
+# in_pieces MODE: the renders above again with --jobs, against their walls.
+declare -A WALLS
+in_pieces() {
+    local mode="$1" name wall frames span
+    for name in "${!WALLS[@]}"; do
+        [[ "$name" == *"_$mode" ]] || continue
+        case "$name" in
+        render_whole_*) span=() ;;
+        *) from="${name#render_}"; from="${from%%_*}"; span=(--from "$from" --to $((from + SPAN * 1000))) ;;
+        esac
+        wall=$(run "jobs_$name" --mode "$mode" --render pieces.mp4 --jobs "$JOBS" "${span[@]}")
+        frames=$(sed -n 's/.*rendered \([0-9]*\) of [0-9]* frames.*/\1/p' "$WORK/jobs_$name/log.txt" | tail -n 1)
+        printf '%-34s %9s s   %6.1f frames per second, %.2fx one process (%s)\n' "${name#render_} --jobs $JOBS" \
+            "$wall" "$(echo "${frames:-0} / $wall" | bc -l)" "$(echo "${WALLS[$name]} / $wall" | bc -l)" \
+            "$(sed -n 's/.*by \([0-9]* process.* in [0-9]* piece[s]*\).*/\1/p' "$WORK/jobs_$name/log.txt" | tail -n 1)"
+    done
+}
+
 echo "vella: $VELLA"
 glxinfo -B 2>/dev/null | grep -E 'OpenGL renderer string' || true
 echo "load average before: $(load)"
+echo "cores: $(nproc) usable, $(nproc --all) in the machine"
 echo "Neon lights: $([ ${#NEON[@]} -gt 0 ] && echo on || echo off), 60 fps, render spans of $SPAN s"
 echo
 
@@ -83,6 +108,7 @@ for mode in ${MODES//,/ }; do
             "render $((from / 1000))-$(((from + spanMs) / 1000)) s ($frames frames)" "$wall" \
             "$(echo "$frames / $wall" | bc -l)"
         echo "    per frame: $(breakdown "$name")"
+        WALLS["$name"]="$wall"
     done
     if [ "$WHOLE" = 1 ]; then
         wall=$(run "render_whole_$mode" --mode "$mode" --render whole.mp4)
@@ -90,6 +116,10 @@ for mode in ${MODES//,/ }; do
         printf '%-34s %9s s   %6.1f frames per second (target: the whole production in 212 s)\n' \
             "render, the whole production" "$wall" "$(echo "${frames:-0} / $wall" | bc -l)"
         echo "    per frame: $(breakdown "render_whole_$mode")"
+        WALLS["render_whole_$mode"]="$wall"
+    fi
+    if [ -n "$JOBS" ]; then
+        in_pieces "$mode"
     fi
     echo
 done

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -52,6 +53,12 @@ std::string describePiece(const RenderPiece& piece, int fps)
     const std::int64_t last = piece.firstFrame + piece.frameCount;
     return "piece " + std::to_string(piece.index) + " (frames " + std::to_string(piece.firstFrame) + "-" +
            std::to_string(last - 1) + ", " + secondsText(piece.firstFrame, fps) + "-" + secondsText(last, fps) + " s)";
+}
+
+// "1 piece", "4 pieces"
+std::string counted(int count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 void say(const std::string& message)
@@ -313,8 +320,8 @@ int runFarmRender(const CommandLineOptions& options, const std::vector<std::stri
     if (jobs == 0) {
         const int cores = usableCores();
         jobs = automaticJobCount(cores);
-        say("--jobs auto: " + std::to_string(jobs) + (jobs == 1 ? " process" : " processes") + " for " +
-            std::to_string(cores) + " cores");
+        say("--jobs auto: " + counted(jobs, "process", "processes") + " for " + std::to_string(cores) +
+            " cores (a render process keeps about three busy)");
     }
     FarmPlan plan;
     std::string error;
@@ -341,8 +348,9 @@ int runFarmRender(const CommandLineOptions& options, const std::vector<std::stri
         return 1;
     }
     const std::int64_t total = plan.span().getFrameCount();
-    logLine("render: " + std::to_string(total) + " frames in " + std::to_string(plan.pieces.size()) + " pieces by " +
-            std::to_string(jobs) + " processes");
+    logLine("render: " + std::to_string(total) + " frames in " +
+            counted(static_cast<int>(plan.pieces.size()), "piece", "pieces") + " by at most " +
+            counted(jobs, "process", "processes") + " at once");
     RenderFarm farm(plan, folder, executablePath(), dataRoot, jobs);
     const Clock::time_point started = Clock::now();
     const int code = farm.run(isatty(STDERR_FILENO) != 0);
@@ -381,9 +389,10 @@ int runFarmRender(const CommandLineOptions& options, const std::vector<std::stri
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.1f", seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0);
+    const int pieceCount = static_cast<int>(plan.pieces.size());
     say("rendered " + span + " to " + plan.output + " in " + formatDuration(seconds) + " (" + rate +
-        " frames per second) by " + std::to_string(jobs) + " processes in " + std::to_string(plan.pieces.size()) +
-        " pieces");
+        " frames per second) by " + counted(std::min(jobs, pieceCount), "process", "processes") + " in " +
+        counted(pieceCount, "piece", "pieces"));
     return 0;
 }
 
