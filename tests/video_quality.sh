@@ -24,8 +24,8 @@ small_screen() {
 probe() {  # probe FILE ENTRIES [STREAM]
     ffprobe -v error ${3:+-select_streams "$3"} -show_entries "$2" -of default=noprint_wrappers=1:nokey=1 "$1"
 }
-rgb() {  # rgb PICTURE-OR-VIDEO OUT [SCALER-OPTIONS]: the first frame as raw rgb24
-    ffmpeg -v error -y -i "$1" -frames:v 1 -vf "${3:+scale=$3,}format=rgb24" -f rawvideo "$2"
+rgb() {  # rgb PICTURE-OR-VIDEO OUT [FILTERS]: the first frame as raw rgb24
+    ffmpeg -v error -y -i "$1" -frames:v 1 -vf "${3:-format=rgb24}" -f rawvideo "$2"
 }
 
 # Four palette fields on the plain look's white: the credits' rectangles,
@@ -43,12 +43,14 @@ production_folder "$WORK/palette"
     echo '}'
 } >"$WORK/palette/data/script.txt"
 
-timeout 120 "$VELLA" --capture drawn --at 500 --mode 320x180 --data "$WORK/palette" 2>/dev/null ||
-    fail "capture of the palette fields failed"
-rgb drawn/frame_500.png drawn.rgb
-for quality in draft upload; do
+# Draft at an odd size: the planes are padded to even, the picture is the same.
+for run in draft:321x181 upload:320x180; do
+    quality="${run%%:*}" size="${run##*:}"
+    timeout 120 "$VELLA" --capture "drawn_$size" --at 500 --mode "$size" --data "$WORK/palette" 2>/dev/null ||
+        fail "capture of the palette fields failed"
+    rgb "drawn_$size/frame_500.png" drawn.rgb
     small_screen timeout 120 "$VELLA" --render "$quality.mp4" --quality "$quality" --fps 30 --from 500 --to 2500 \
-        --mode 320x180 --data "$WORK/palette" 2>err.txt || fail "--quality $quality: $(cat err.txt)"
+        --mode "$size" --data "$WORK/palette" 2>err.txt || fail "--quality $quality: $(cat err.txt)"
     tags=$(probe "$quality.mp4" stream=pix_fmt,color_space,color_primaries,color_transfer,color_range v:0 | tr '\n' ' ')
     [ "$tags" = "yuv420p tv bt709 bt709 bt709 " ] || fail "$quality: stream tags $tags"
     # The tags in the H.264 stream itself, and in the MP4's colour box.
@@ -58,8 +60,9 @@ for quality in draft upload; do
     [ "$vui" = "colour_primaries=1 matrix_coefficients=1 transfer_characteristics=1 video_full_range_flag=0 " ] ||
         fail "$quality: the H.264 stream's colour description is '$vui'"
     grep -qa "colrnclx" "$quality.mp4" || fail "$quality: no colour box in the MP4"
-    rgb "$quality.mp4" decoded.rgb "in_color_matrix=bt709:in_range=tv:flags=accurate_rnd+full_chroma_int"
-    python3 "$DEVIATION" drawn.rgb decoded.rgb 320 180 >deviation.txt
+    rgb "$quality.mp4" decoded.rgb \
+        "scale=in_color_matrix=bt709:in_range=tv:flags=accurate_rnd+full_chroma_int,format=rgb24,crop=${size/x/:}:0:0"
+    python3 "$DEVIATION" drawn.rgb decoded.rgb ${size/x/ } >deviation.txt
     grep -q "no flat pixels" deviation.txt && fail "$quality: a palette colour is missing: $(cat deviation.txt)"
     read -r _ _ bias _ spread < <(tail -n 1 deviation.txt)
     awk -v b="$bias" -v s="$spread" 'BEGIN { exit !(b <= 2 && s <= 6) }' ||
@@ -80,6 +83,7 @@ small_screen timeout 120 "$VELLA" --render master.mkv --quality master --fps 30 
     --data "$WORK/palette" 2>err.txt || fail "--quality master: $(cat err.txt)"
 [ "$(probe master.mkv stream=codec_name | tr '\n' ' ')" = "ffv1 " ] || fail "master: $(probe master.mkv stream=codec_name)"
 rgb master.mkv master.rgb
+rgb drawn_320x180/frame_500.png drawn.rgb
 cmp -s drawn.rgb master.rgb || fail "the master's first frame is not the drawn picture"
 
 # Offscreen: a 1280x720 picture on a 640x480 screen, with Neon lights and

@@ -49,6 +49,9 @@ Args h264Arguments(const EncoderSettings& s)
     Args args;
     if (s.input == FrameFormat::rgba)
         append(args, {"-vf", conversionFilter(s)});
+    else if (s.planeWidth > s.width)
+        // Cutting columns off planes moves no pixel: nothing is converted.
+        append(args, {"-vf", "crop=" + std::to_string(s.width) + ":" + std::to_string(s.height) + ":0:0"});
     append(args, {"-c:v", "libx264", "-profile:v", "high", "-pix_fmt", "yuv420p"});
     if (s.quality == Quality::draft) {
         append(args, {"-preset", "ultrafast", "-crf", "23"});
@@ -120,8 +123,9 @@ FrameFormat presetInput(Quality quality, bool convertedFrames)
 
 std::vector<std::string> rawVideoInputArguments(const EncoderSettings& s)
 {
-    const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
     const bool planar = s.input == FrameFormat::yuv420p;
+    const int width = planar && s.planeWidth > s.width ? s.planeWidth : s.width;
+    const std::string size = std::to_string(width) + "x" + std::to_string(s.height);
     Args args = {"-f", "rawvideo", "-pix_fmt", planar ? "yuv420p" : "rgba", "-s", size, "-r", std::to_string(s.fps)};
     if (planar)
         // The planes arrive converted: say how, so nothing converts them again.

@@ -90,8 +90,11 @@ bool VideoRender::begin(int w, int h, std::string& error)
         EncoderSettings encoding;
         encoding.program = settings.encoder;
         encoding.output = settings.output;
-        encoding.width = width;
-        encoding.height = height;
+        // Planes come padded: to even sizes for 4:2:0, and in wider rows.
+        const int padding = reader->usesPlanes() ? 1 : 0;
+        encoding.width = width + (width % 2) * padding;
+        encoding.height = height + (height % 2) * padding;
+        encoding.planeWidth = reader->planeWidth();
         encoding.fps = plan.getFps();
         encoding.quality = settings.quality;
         encoding.input = presetInput(settings.quality, reader->usesPlanes());
