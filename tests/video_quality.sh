@@ -5,7 +5,8 @@
 # H.264 stream and the MP4 both say BT.709 limited range; groups of pictures
 # are closed and half a second long; the master is lossless. A render drawn
 # offscreen on a screen smaller than the picture gives the frames a window of
-# the picture's size gives. Usage: bash video_quality.sh <path-to-vella>
+# the picture's size gives. Motion blur: a capture is the video's frame, the
+# same video twice is the same file, a still picture stays as drawn. Usage: bash video_quality.sh <path-to-vella>
 # <source-dir>; needs a display, xvfb-run and ffmpeg.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -105,4 +106,33 @@ for look in neon plain; do
     limit=$([ "$look" = neon ] && echo 0 || echo 9216)
     [ "$differing" -le "$limit" ] || fail "$look: offscreen and window frames differ in $differing pixels"
 done
+# Motion blur. Still fields average to themselves (the linear-light round
+# trip loses nothing); a moving frame is blurred, and --capture gives the
+# frame --frames and --render give, the same file each time.
+timeout 120 "$VELLA" --capture still --blur 8 --at 500 --mode 320x180 --data "$WORK/palette" 2>/dev/null ||
+    fail "capture with --blur failed"
+cmp -s still/frame_500.png drawn_320x180/frame_500.png || fail "motion blur changed a still picture"
+grep -q "motion blur: 8 moments a frame" log.txt || fail "no motion blur in the log"
+for run in 1 2; do
+    small_screen timeout 120 "$VELLA" --render "blur$run.mp4" --neon --blur 8 --fps 30 --from 152000 --to 152100 \
+        --mode 320x180 --data "$SOURCE" 2>err.txt || fail "--render with --blur: $(cat err.txt)"
+done
+cmp -s blur1.mp4 blur2.mp4 || fail "two renders with --blur differ"
+small_screen timeout 120 "$VELLA" --frames blurred --neon --blur 8 --fps 30 --from 152000 --to 152100 \
+    --mode 320x180 --data "$SOURCE" 2>/dev/null || fail "--frames with --blur failed"
+timeout 120 "$VELLA" --capture moving --neon --blur 8 --fps 30 --at 152000,152066 --mode 320x180 \
+    --data "$SOURCE" 2>/dev/null || fail "capture of a moving frame with --blur failed"
+timeout 120 "$VELLA" --capture sharp --neon --fps 30 --at 152066 --mode 320x180 --data "$SOURCE" 2>/dev/null ||
+    fail "capture without --blur failed"
+for pair in "blurred/frame_000000.png moving/frame_152000.png" "blurred/frame_000002.png moving/frame_152066.png"; do
+    set -- $pair
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    [ "$differing" = 0 ] || fail "with --blur, $1 and $2 differ in $differing pixels"
+done
+differing=$(compare -metric AE moving/frame_152066.png sharp/frame_152066.png null: 2>&1 || true)
+[ "$differing" -gt 1000 ] || fail "--blur changed only $differing pixels of a moving frame"
+# The video's frame is that picture, through the encoder.
+ffmpeg -v error -y -i blur1.mp4 -vf "select=eq(n\,2),scale=in_color_matrix=bt709:in_range=tv" -frames:v 1 third.png
+psnr=$(compare -metric PSNR third.png moving/frame_152066.png null: 2>&1 || true)
+awk -v p="$psnr" 'BEGIN { exit !(p + 0 >= 30) }' || fail "the blurred video's frame is $psnr dB from the capture"
 echo "video_quality: ok"

@@ -133,6 +133,10 @@ const std::vector<HelpSection>& helpSections()
              {"--from", "MS", "first time rendered (default 0)"},
              {"--to", "MS", "end of the render (default: the script's end time)"},
              {"--quality", "PRESET", qualityHelp()},
+             {"--blur", "N",
+              "motion blur for --render, --frames and --capture: N moments (2 to 64, whole milliseconds) over a "
+              "shutter open half of each frame's interval, centred on the frame's time, averaged in linear light; "
+              "the same video twice is the same file"},
              {"--no-pbo", "", "read frames back without pixel buffer objects"},
              {"--loops", "N",
               "play the whole production N times in one run (a soak test; default 1); log.txt gets the "

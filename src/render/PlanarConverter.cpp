@@ -5,18 +5,12 @@
 
 #include <GL/glew.h>
 
+#include "render/FullScreenPass.h"
 #include "render/ShaderManager.h"
 
 namespace democore {
 
 namespace {
-
-const char* const vertexSource = R"(#version 130
-void main()
-{
-    gl_Position = gl_Vertex;
-}
-)";
 
 // Output rows 0 to padded.y - 1 are the Y plane, top row first, drawn by
 // one pass; every row after holds two half-width chroma rows, first the Cb
@@ -123,24 +117,13 @@ bool PlanarConverter::create(int width, int height, std::string& error)
     padded[0] = (width + 7) / 8 * 8;
     padded[1] = height + height % 2;
     built = true;
-    if (!luma.build("planar conversion: luma", vertexSource, lumaSource) ||
-        !chroma.build("planar conversion: chroma", vertexSource, chromaSource)) {
+    if (!luma.build("planar conversion: luma", fullScreenVertexSource, lumaSource) ||
+        !chroma.build("planar conversion: chroma", fullScreenVertexSource, chromaSource)) {
         release();
         error = "the conversion shaders did not build (see log.txt)";
         return false;
     }
-    glGenTextures(1, &planes);
-    glBindTexture(GL_TEXTURE_2D, planes);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, padded[0] / 4, rows(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, planes, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
+    if (!createTextureFramebuffer(GL_RGBA8, padded[0] / 4, rows(), planes, framebuffer)) {
         release();
         error = "the graphics driver cannot draw the planes into a framebuffer";
         return false;
@@ -156,24 +139,12 @@ void PlanarConverter::drawPass(Shader& pass, int firstRow, int rowCount)
     pass.setUniform2i("size", size[0], size[1]);
     if (&pass == &chroma)
         pass.setUniform2i("padded", padded[0], padded[1]);
-    glBegin(GL_QUADS);
-    glVertex2f(-1.0f, -1.0f);
-    glVertex2f(1.0f, -1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
+    drawFullScreenQuad();
 }
 
 void PlanarConverter::convert(unsigned int texture)
 {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_ALPHA_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    beginFullScreenPass();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -182,7 +153,7 @@ void PlanarConverter::convert(unsigned int texture)
     drawPass(chroma, padded[1], padded[1] / 2);
     getShaderManager().unbindShader();
     glBindTexture(GL_TEXTURE_2D, 0);
-    glPopAttrib();
+    endFullScreenPass();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
 }
