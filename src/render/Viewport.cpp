@@ -13,9 +13,7 @@ void Viewport::resize(int newWidth, int newHeight)
 {
     width = newWidth;
     height = newHeight < 1 ? 1 : newHeight;
-    // Lines and points keep their share of the picture at any size: their
-    // widths were chosen for a picture 720 pixels high.
-    setLineAndPointFactor(static_cast<float>(height) / 720.0f);
+    setLineAndPointFactor(lineFactor());
     glViewport(0, 0, width, height);
     applyPerspective();
 }
