@@ -135,7 +135,7 @@ const std::vector<HelpSection>& helpSections()
              {"--quality", "PRESET", qualityHelp()},
              {"--blur", "N",
               "motion blur for --render, --frames and --capture: N moments (2 to 64, whole milliseconds) over a "
-              "shutter open half of each frame's interval, centred on the frame's time, averaged in linear light; "
+              "shutter open half of each frame's interval from the frame's time on, averaged in linear light; "
               "the same video twice is the same file"},
              {"--no-pbo", "", "read frames back without pixel buffer objects"},
              {"--loops", "N",
