@@ -90,6 +90,11 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         {"--fps", "30"},
         {"--no-pbo"},
         {"--frames", "out", "--no-pbo"},
+        {"--render", "a.mp4", "--blur", "0"},
+        {"--render", "a.mp4", "--blur", "65"},
+        {"--blur", "8"},
+        {"--capture", "out", "--at", "0", "--blur", "8", "--play-through"},
+        {"--capture", "out", "--at", "0", "--blur", "8", "--onscreen"},
         {"--render", "a.mp4", "--quality", "best"},
         {"--render", "a.mp4", "--quality"},
         {"--frames", "out", "--quality", "draft"},
@@ -232,6 +237,8 @@ TEST(CommandLine, RenderOptions)
     // --from alone may lie past the script's end time: checked once it is read.
     EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--from", "999999"}).ok);
     EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--fps", "1", "--no-pbo"}).ok);
+    EXPECT_EQ(parseCommandLine({"--render", "a.mp4"}).options.blur, 1);
+    EXPECT_EQ(parseCommandLine({"--capture", "out", "--at", "0", "--blur", "64"}).options.blur, 64);
     // The quality preset: upload unless asked; the file name fits the container.
     EXPECT_EQ(parseCommandLine({"--render", "a.mp4"}).options.quality, Quality::upload);
     EXPECT_EQ(parseCommandLine({"--render", "a.MP4", "--quality", "draft"}).options.quality, Quality::draft);

@@ -160,6 +160,14 @@ TEST(EncoderCommand, Presets)
     EXPECT_EQ(uploadBitRate(3840, 2160, 60), 74649600);
     EXPECT_EQ(uploadBitRate(1920, 1080, 60), 18662400);
     EXPECT_EQ(uploadBitRate(320, 180, 30), 8000000);
+    // Planes in rows wider than the video: the extra columns are cut off.
+    EncoderSettings wide;
+    wide.width = 1366;
+    wide.height = 768;
+    wide.input = FrameFormat::yuv420p;
+    wide.planeWidth = 1368;
+    EXPECT_EQ(valueOf(rawVideoInputArguments(wide), "-s"), "1368x768");
+    EXPECT_EQ(valueOf(videoCodecArguments(wide), "-vf"), "crop=1366:768:0:0");
     // A rate of one frame a second still has a group of pictures.
     EncoderSettings slow;
     slow.fps = 1;

@@ -180,6 +180,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
                 return fail(needsValue("a number of passes"));
             if (!parseInt(args[++i], 1, 1000000, options.loops))
                 return fail("bad pass count '" + args[i] + "' for --loops (expected 1 to 1000000)");
+        } else if (arg == "--blur") {
+            if (!hasValue)
+                return fail(needsValue("a number of moments"));
+            if (!parseInt(args[++i], 1, 64, options.blur))
+                return fail("bad moment count '" + args[i] + "' for --blur (expected 1 to 64)");
         } else if (arg == "--quality") {
             if (!hasValue)
                 return fail(needsValue("a preset"));
@@ -245,6 +250,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
         return fail("--onscreen needs --capture DIR");
     if (options.noPixelBuffers && options.renderOutput.empty())
         return fail("--no-pbo needs --render FILE");
+    if (options.blur > 1 && !options.capturing())
+        return fail("--blur needs --render FILE, --frames DIR or --capture DIR");
+    if (options.blur > 1 && (options.playThrough || options.onscreen))
+        return fail("--blur blurs offscreen frames; it does not combine with --play-through or --onscreen");
     if (qualityGiven && options.renderOutput.empty())
         return fail("--quality needs --render FILE");
     if (!options.renderOutput.empty() && !hasExtension(options.renderOutput, qualityPreset(options.quality).extension))

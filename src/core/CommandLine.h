@@ -57,6 +57,8 @@ struct CommandLineOptions {
     int loops = 1;
     // --no-pbo: plain glReadPixels instead of pixel buffer objects.
     bool noPixelBuffers = false;
+    // --blur N: motion blur of N moments a frame (1: none).
+    int blur = 1;
     // --quality draft|upload|master: the encoder preset of --render.
     Quality quality = Quality::upload;
     // --jobs N: --render in N child processes, each rendering pieces of the

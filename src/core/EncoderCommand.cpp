@@ -49,9 +49,14 @@ Args h264Arguments(const EncoderSettings& s)
     Args args;
     if (s.input == FrameFormat::rgba)
         append(args, {"-vf", conversionFilter(s)});
+    else if (s.planeWidth > s.width)
+        // Cutting columns off planes moves no pixel: nothing is converted.
+        append(args, {"-vf", "crop=" + std::to_string(s.width) + ":" + std::to_string(s.height) + ":0:0"});
     append(args, {"-c:v", "libx264", "-profile:v", "high", "-pix_fmt", "yuv420p"});
     if (s.quality == Quality::draft) {
-        append(args, {"-preset", "ultrafast", "-crf", "23"});
+        // ultrafast measured no faster at 1080p and wrote files three times
+        // the size (no CABAC, no B-frames).
+        append(args, {"-preset", "superfast", "-crf", "26"});
     } else {
         const std::string rate = std::to_string(uploadBitRate(s.width, s.height, s.fps));
         append(args, {"-preset", "veryfast", "-b:v", rate});
@@ -76,7 +81,7 @@ const std::vector<QualityPreset>& qualityPresets()
 {
     static const std::vector<QualityPreset> presets = {
         {Quality::draft, "draft", "a quick look, fast and small",
-         "H.264 4:2:0 BT.709, x264 ultrafast CRF 23, AAC 128 kb/s, MP4", "mp4"},
+         "H.264 4:2:0 BT.709, x264 superfast CRF 26, AAC 128 kb/s, MP4", "mp4"},
         {Quality::upload, "upload", "video sites, the default",
          "H.264 High 4:2:0 BT.709, x264 veryfast at 0.15 bits a pixel and at least 8 Mb/s (1080p60: 18.7 Mb/s, "
          "2160p60: 74.6 Mb/s), AAC-LC 320 kb/s 48 kHz stereo, MP4 with fast start",
@@ -125,8 +130,9 @@ FrameFormat presetInput(Quality quality, bool convertedFrames)
 
 std::vector<std::string> rawVideoInputArguments(const EncoderSettings& s)
 {
-    const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
     const bool planar = s.input == FrameFormat::yuv420p;
+    const int width = planar && s.planeWidth > s.width ? s.planeWidth : s.width;
+    const std::string size = std::to_string(width) + "x" + std::to_string(s.height);
     Args args = {"-f", "rawvideo", "-pix_fmt", planar ? "yuv420p" : "rgba", "-s", size, "-r", std::to_string(s.fps)};
     if (planar)
         // The planes arrive converted: say how, so nothing converts them again.

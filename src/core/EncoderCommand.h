@@ -19,7 +19,8 @@ enum class FrameFormat {
     // 4 bytes a pixel, top row first; ffmpeg's scaler converts them.
     rgba,
     // Planar Y'CbCr 4:2:0 already converted (BT.709, limited range): the Y
-    // plane, then Cb and Cr at half size, each top row first.
+    // plane, then Cb and Cr at half size, each top row first; even sizes,
+    // rows perhaps padded (EncoderSettings::planeWidth).
     yuv420p,
 };
 
@@ -47,6 +48,9 @@ struct EncoderSettings {
     int fps = 60;
     Quality quality = Quality::upload;
     FrameFormat input = FrameFormat::rgba;
+    // Planar frames whose rows are wider than the video: their width (0:
+    // the video's); the columns past the video's width are cropped.
+    int planeWidth = 0;
     // The music file; empty renders a video without sound.
     std::string audioPath;
     // Where the music is cut, in seconds as text ("12.016667").

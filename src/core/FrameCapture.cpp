@@ -13,8 +13,9 @@
 
 namespace democore {
 
-FrameCapture::FrameCapture(const std::string& dir, const std::vector<int>& requested, bool everyFrame)
-    : directory(dir), times(requested), playThrough(everyFrame)
+FrameCapture::FrameCapture(const std::string& dir, const std::vector<int>& requested, bool everyFrame, int blurMoments,
+                           int fps)
+    : directory(dir), times(requested), playThrough(everyFrame), blur(everyFrame ? 1 : blurMoments, fps)
 {}
 
 FrameCapture::~FrameCapture() = default;
@@ -22,6 +23,10 @@ FrameCapture::~FrameCapture() = default;
 void FrameCapture::advanceClock(VirtualClock& clock) const
 {
     const int target = nextTime();
+    if (blur.enabled() && target >= 0) {
+        clock.advanceTo(blur.momentMs(target, blur.nextMoment()));
+        return;
+    }
     if (target >= 0 && static_cast<int>(clock.now()) == target)
         return;
     if (playThrough || target < 0)
@@ -45,7 +50,11 @@ std::string FrameCapture::framePath(int time) const
 
 void FrameCapture::captureDue(int time, int width, int height, int samples)
 {
-    while (!done() && times[next] <= time) {
+    if (!blur.momentDrawn())
+        return;
+    // A blurred frame's moments pass its time: the frame is the one asked for.
+    const int due = blur.enabled() && !done() ? times[next] : time;
+    while (!done() && times[next] <= due) {
         const std::string path = framePath(times[next]);
         if (writeBackBuffer(path, width, height, samples)) {
             ++written;

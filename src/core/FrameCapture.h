@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/BackBufferSource.h"
+#include "core/MotionBlur.h"
 
 namespace democore {
 
@@ -15,7 +16,10 @@ class FrameCapture {
 public:
     // Times in ms, ascending without repeats. `playThrough` draws every
     // frame of the clock's grid on the way to each time instead of seeking.
-    FrameCapture(const std::string& directory, const std::vector<int>& times, bool playThrough = false);
+    // `blurMoments` > 1 blurs each frame as a render at `fps` does (not
+    // with `playThrough`).
+    FrameCapture(const std::string& directory, const std::vector<int>& times, bool playThrough = false,
+                 int blurMoments = 1, int fps = 60);
     ~FrameCapture();
 
     FrameCapture(const FrameCapture&) = delete;
@@ -28,7 +32,9 @@ public:
     // Moves the clock straight to the next requested time (the demo takes
     // the update steps on the way without drawing them); when playing
     // through, by one frame of the clock's grid, or exactly to the next
-    // requested time if that comes sooner. Call once at the start of every frame.
+    // requested time if that comes sooner; with motion blur to each moment
+    // of the next requested time's frame in turn. Call once at the start of
+    // every frame.
     void advanceClock(VirtualClock& clock) const;
 
     // Writes every requested frame due at the demo time (the drawn picture
@@ -50,6 +56,7 @@ private:
     std::string directory;
     std::vector<int> times;
     bool playThrough;
+    MotionBlur blur;
     std::size_t next = 0;
     int written = 0;
     int failed = 0;

@@ -37,6 +37,7 @@ RenderSettings renderSettings(const CommandLineOptions& options, int endTime)
     settings.toMs = options.toMs >= 0 ? options.toMs : endTime;
     settings.pixelBuffers = !options.noPixelBuffers;
     settings.quality = options.quality;
+    settings.blur = options.blur;
     settings.progress = !options.piece && isatty(STDERR_FILENO) != 0;
     settings.piece = options.piece;
     if (options.piece)
@@ -74,7 +75,8 @@ FramePacer::Mode FramePacer::modeFor(const CommandLineOptions& options)
 FramePacer::FramePacer(const CommandLineOptions& commandLine, Mode pace) : options(commandLine), mode(pace)
 {
     if (mode == Mode::Capture)
-        capture = std::make_unique<FrameCapture>(options.captureDir, options.captureTimes, options.playThrough);
+        capture = std::make_unique<FrameCapture>(options.captureDir, options.captureTimes, options.playThrough,
+                                                 options.blur, options.fps);
 }
 
 FramePacer::~FramePacer() = default;

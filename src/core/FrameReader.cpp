@@ -61,6 +61,11 @@ std::size_t FrameReader::frameBytes() const
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
+int FrameReader::planeWidth() const
+{
+    return converter ? converter->paddedWidth() : width;
+}
+
 std::size_t FrameReader::readBytes() const
 {
     if (converter)
@@ -80,20 +85,18 @@ void FrameReader::read(int samples)
     source.bindForReading(width, height, samples);
     int readWidth = width;
     int readHeight = height;
-    GLenum format = GL_RGBA;
     if (converter) {
         converter->convert(getDemoSystem().getScreenTarget().getTexture());
-        readWidth = converter->paddedWidth();
+        readWidth = converter->paddedWidth() / 4;
         readHeight = converter->rows();
-        format = GL_RED;
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (!buffers.empty()) {
         glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, buffers[reads % ringSize]);
-        glReadPixels(0, 0, readWidth, readHeight, format, GL_UNSIGNED_BYTE, nullptr);
+        glReadPixels(0, 0, readWidth, readHeight, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
     } else {
-        glReadPixels(0, 0, readWidth, readHeight, format, GL_UNSIGNED_BYTE, memory.data());
+        glReadPixels(0, 0, readWidth, readHeight, GL_RGBA, GL_UNSIGNED_BYTE, memory.data());
     }
     source.finishReading();
     ++reads;

@@ -31,6 +31,8 @@ public:
     bool usesPixelBuffers() const { return !buffers.empty(); }
     // Planar 4:2:0 was asked for and the driver converts.
     bool usesPlanes() const { return converter != nullptr; }
+    // The planes' width, padded past the picture's (see PlanarConverter).
+    int planeWidth() const;
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     // The bytes of one frame as the encoder takes it.

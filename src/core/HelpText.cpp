@@ -133,6 +133,10 @@ const std::vector<HelpSection>& helpSections()
              {"--from", "MS", "first time rendered (default 0)"},
              {"--to", "MS", "end of the render (default: the script's end time)"},
              {"--quality", "PRESET", qualityHelp()},
+             {"--blur", "N",
+              "motion blur for --render, --frames and --capture: N moments (2 to 64, whole milliseconds) over a "
+              "shutter open half of each frame's interval from the frame's time on, averaged in linear light; "
+              "the same video twice is the same file"},
              {"--no-pbo", "", "read frames back without pixel buffer objects"},
              {"--jobs", "N|auto",
               "with --render: render the span in pieces by N vella processes at once and join them without "

@@ -47,7 +47,7 @@ std::string pngName(const std::string& directory, std::int64_t index)
 }  // namespace
 
 VideoRender::VideoRender(const RenderSettings& s)
-    : settings(s), plan(s.fps, s.fromMs, s.toMs), meter(plan.getFrameCount())
+    : settings(s), plan(s.fps, s.fromMs, s.toMs), blur(s.blur, s.fps), meter(plan.getFrameCount())
 {}
 
 VideoRender::~VideoRender() = default;
@@ -91,8 +91,11 @@ bool VideoRender::begin(int w, int h, std::string& error)
         EncoderSettings encoding;
         encoding.program = settings.encoder;
         encoding.output = settings.piece ? settings.output + ".part" : settings.output;
-        encoding.width = width;
-        encoding.height = height;
+        // Planes come padded: to even sizes for 4:2:0, and in wider rows.
+        const int padding = reader->usesPlanes() ? 1 : 0;
+        encoding.width = width + (width % 2) * padding;
+        encoding.height = height + (height % 2) * padding;
+        encoding.planeWidth = reader->planeWidth();
         encoding.fps = plan.getFps();
         encoding.quality = settings.quality;
         encoding.input = presetInput(settings.quality, reader->usesPlanes());
@@ -124,15 +127,20 @@ void VideoRender::advanceClock(VirtualClock& clock)
     // Straight to the span's first frame: the frames before it are neither
     // drawn nor read; the demo takes their update steps on its way there.
     const std::int64_t first = plan.getFirstFrame();
-    frame = frame < first ? first : frame + 1;
-    clock.advanceToFrame(frame);
+    if (blur.nextMoment() == 0)
+        frame = frame < first ? first : frame + 1;
+    if (blur.enabled())
+        clock.advanceTo(blur.momentMs(plan.frameTimeMs(frame), blur.nextMoment()));
+    else
+        clock.advanceToFrame(frame);
 }
 
 void VideoRender::frameDrawn(int samples)
 {
     const Clock::time_point drawn = Clock::now();
     drawSeconds += std::chrono::duration<double>(drawn - lastFrameEnd).count();
-    if (done()) {
+    // A moment of a blurred frame adds to the frame; the last completes it.
+    if (done() || !blur.momentDrawn()) {
         lastFrameEnd = Clock::now();
         return;
     }

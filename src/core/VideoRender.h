@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/EncoderCommand.h"
+#include "core/MotionBlur.h"
 #include "core/ProgressMeter.h"
 #include "core/RenderPlan.h"
 #include "platform/ChildProcess.h"
@@ -47,6 +48,8 @@ struct RenderSettings {
     // temporary name, a failed one leaves nothing); "frames N" lines on
     // standard output tell the frames done.
     bool piece = false;
+    // Moments of motion blur a frame (1: none).
+    int blur = 1;
 };
 
 class VideoRender {
@@ -64,15 +67,17 @@ public:
     bool begin(int width, int height, std::string& error);
 
     // Start of every frame: the first frame is the span's first, each later
-    // one a grid step further.
+    // one a grid step further; with motion blur each of a frame's moments
+    // is drawn in turn.
     void advanceClock(VirtualClock& clock);
 
     // After drawing, before the buffer swap: reads the frame back when it is
     // in the span. `samples` > 0 resolves a multisampled back buffer.
     void frameDrawn(int samples);
 
-    // Whether the present frame goes to the window: every 15th, as a preview.
-    bool presentsFrame() const { return frame % 15 == 0; }
+    // Whether the present frame goes to the window: every 15th finished
+    // frame, as a preview.
+    bool presentsFrame() const { return frame % 15 == 0 && blur.nextMoment() == 0; }
 
     // Every frame of the span is out, or the output failed.
     bool done() const;
@@ -98,6 +103,7 @@ private:
 
     RenderSettings settings;
     RenderPlan plan;
+    MotionBlur blur;
     std::int64_t frame = -1;     // grid index of the present frame
     std::int64_t submitted = 0;  // span frames read (or saved)
     std::int64_t written = 0;    // span frames written as PNGs
