@@ -100,7 +100,7 @@ in_pieces() {
         wall=$(run 0 "jobs_$name" --mode "$mode" --render pieces.mp4 $(quality_for 0) --jobs "$JOBS" "${span[@]}")
         frames=$(sed -n 's/.*rendered \([0-9]*\) of [0-9]* frames.*/\1/p' "$WORK/jobs_$name/log.txt" | tail -n 1)
         printf '%-44s %9s s   %6.1f frames per second, %.2fx one process (%s)\n' \
-            "${name#render_} --jobs $JOBS" "$wall" "$(echo "${frames:-0} / $wall" | bc -l)" \
+            "$(n="${name#render_}"; echo "${n%_0}") --jobs $JOBS" "$wall" "$(echo "${frames:-0} / $wall" | bc -l)" \
             "$(echo "${WALLS[$name]} / $wall" | bc -l)" \
             "$(sed -n 's/.*by \([0-9]* process.* in [0-9]* piece[s]*\).*/\1/p' "$WORK/jobs_$name/log.txt" | tail -n 1)"
     done
