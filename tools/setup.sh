@@ -16,6 +16,7 @@ PACKAGES=(
     dpkg-dev file lintian
     pulseaudio pulseaudio-utils
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip bc
+    parallel slurmctld slurmd slurm-client munge iproute2
 )
 
 SUDO=""

@@ -13,21 +13,29 @@
 
 namespace democore {
 
-FrameCapture::FrameCapture(const std::string& dir, const std::vector<int>& requested, bool everyFrame)
-    : directory(dir), times(requested), playThrough(everyFrame)
+FrameCapture::FrameCapture(const std::string& dir, const std::vector<int>& requested, bool everyFrame, int blurMoments,
+                           int fps)
+    : directory(dir), times(requested), playThrough(everyFrame), blur(everyFrame ? 1 : blurMoments, fps)
 {}
 
 FrameCapture::~FrameCapture() = default;
 
 bool FrameCapture::advanceClock(VirtualClock& clock) const
 {
-    const int target = nextTime();
+    int target = nextTime();
+    // With motion blur the clock goes to each moment of the frame in turn.
+    if (blur.enabled() && target >= 0)
+        target = blur.momentMs(target, blur.nextMoment());
     const int now = static_cast<int>(clock.now());
     if (target >= 0 && now == target)
         return false;
     if (target >= 0 && target < now) {
         clock.moveBackTo(target);
         return true;
+    }
+    if (blur.enabled() && target >= 0) {
+        clock.advanceTo(target);
+        return false;
     }
     if (playThrough || target < 0)
         clock.advanceFrame(target);
@@ -51,9 +59,13 @@ std::string FrameCapture::framePath(int time) const
 
 void FrameCapture::captureDue(int time, int width, int height, int samples)
 {
+    if (!blur.momentDrawn())
+        return;
+    // A blurred frame's moments pass its time: the frame is the one asked for.
+    const int due = blur.enabled() && !done() ? times[next] : time;
     // A time before the one just written is a seek back for the next frame.
     const std::size_t first = next;
-    while (!done() && times[next] <= time && (next == first || times[next] >= times[next - 1])) {
+    while (!done() && times[next] <= due && (next == first || times[next] >= times[next - 1])) {
         const std::string path = framePath(times[next]);
         if (writeBackBuffer(path, width, height, samples)) {
             ++written;
@@ -78,8 +90,7 @@ bool FrameCapture::writeBackBuffer(const std::string& path, int width, int heigh
     source.bindForReading(width, height, samples);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    source.finishReading();
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         logLine("cannot capture " + path + ": reading the frame failed (OpenGL error " + std::to_string(error) + ")");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/BackBufferSource.h"
+#include "core/MotionBlur.h"
 
 namespace democore {
 
@@ -16,7 +17,10 @@ public:
     // Times in ms, in the order they are captured (repeats and times before
     // the one ahead of them allowed). `playThrough` draws every frame of the
     // clock's grid on the way to each later time instead of seeking there.
-    FrameCapture(const std::string& directory, const std::vector<int>& times, bool playThrough = false);
+    // `blurMoments` > 1 blurs each frame as a render at `fps` does (not
+    // with `playThrough`).
+    FrameCapture(const std::string& directory, const std::vector<int>& times, bool playThrough = false,
+                 int blurMoments = 1, int fps = 60);
     ~FrameCapture();
 
     FrameCapture(const FrameCapture&) = delete;
@@ -29,8 +33,9 @@ public:
     // Moves the clock straight to the next requested time (the demo takes
     // the update steps on the way without drawing them); when playing
     // through, by one frame of the clock's grid, or exactly to the next
-    // requested time if that comes sooner. A time before the clock's is
-    // always a move straight back there; true for such a seek back. Call
+    // requested time if that comes sooner; with motion blur to each moment
+    // of the next requested time's frame in turn. A time before the clock's
+    // is always a move straight back there; true for such a seek back. Call
     // once at the start of every frame.
     bool advanceClock(VirtualClock& clock) const;
 
@@ -54,6 +59,7 @@ private:
     std::string directory;
     std::vector<int> times;
     bool playThrough;
+    MotionBlur blur;
     std::size_t next = 0;
     int written = 0;
     int failed = 0;

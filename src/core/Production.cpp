@@ -93,6 +93,7 @@ bool Production::start(const StepMark& mark)
     system.init();
     // The virtual clock replaces the tick counter before anything reads it.
     pacer.prepareClock(system);
+    pacer.prepareScreen(system);
     markStep(mark, "system init");
     const bool started = kind == Kind::Demo ? startDemo(mark) : startPoetry(mark);
     if (!started) {
@@ -134,7 +135,7 @@ bool Production::startDemo(const StepMark& mark)
     markStep(mark, "init scenes");
     liveEdit.start(*demo, liveEditWanted(options.watch, system.isDeveloperMode(), options.capturing()));
     startEditorLink();
-    exitStatus = pacer.beginRender(demo->getEndTime(), *system.getWindow());
+    exitStatus = pacer.beginRender(demo->getEndTime());
     if (exitStatus != 0)
         return false;
     demo->start();
@@ -316,6 +317,7 @@ void Production::drawFrame(DemoContext& content, float clearLevel, bool glow, bo
     // every glow target is there: its colour is overwritten, and what draws
     // over the composite (GUI, debug messages) tests no depth.
     PostProcessor& post = getPostProcessor();
+    getDemoSystem().bindScreen();
     const bool replaceWindow = glow && post.canReplaceWindow(0);
     glClearColor(clearLevel, clearLevel, clearLevel, 1.0f);
     if (!replaceWindow) {

@@ -123,7 +123,7 @@ void Greetings::draw()
     drawBand();
 
     const int n = static_cast<int>(greetings.size());
-    const float h = static_cast<float>(getDemoSystem().getViewport().getHeight());
+    const float h = kTextLayoutHeight;
     const float scale = params.getFloat("scale");
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n);

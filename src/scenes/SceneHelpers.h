@@ -125,10 +125,16 @@ int integerPart(float value);
 float fadeBump(float p, float w0, float w1);
 float fadeHold(float p, float w0, float w1);
 
+// The height the scenes' screen texts are laid out for: positions and sizes
+// are in pixels of a picture this high, scaled to the picture drawn, so a
+// 4K video shows the texts a 720p one does.
+constexpr float kTextLayoutHeight = 720.0f;
+
 // Draws text with the font "tailue" through the shader "font" ("tex0" = 0,
-// "alpha"), colour (1, 1, 1, alpha), in window pixels (origin top left).
-// The shader's "ink" is black on the white background and white with
-// "Neon lights". A missing font draws nothing; a missing shader draws the
+// "alpha"), colour (1, 1, 1, alpha), in layout pixels (origin top left, see
+// kTextLayoutHeight). The shader's "ink" is black on the white background
+// and white with "Neon lights", where a dark rim keeps the text readable
+// over pale shapes. A missing font draws nothing; a missing shader draws the
 // plain texture.
 void drawFadedText(float x, float y, const std::string& text, float size, int flags, float alpha);
 
