@@ -83,6 +83,14 @@ echo "web: over ${audio_ms%.*} ms of audio the demo time moved $demo_ms ms"
 [ "$(echo "d = $demo_ms - $audio_ms; d < 250 && d > -250" | bc)" -eq 1 ] ||
     fail "the demo time does not follow the audio clock ($demo_ms ms against $audio_ms ms)"
 
+# --- Without WebGL 2 the page says so.
+node "$DRIVER" "$SITE" no-webgl2 >/dev/null || fail "the start page without WebGL 2 failed"
+echo "web: without WebGL 2 the start page says why it cannot start"
+
+# --- Escape ends the production and brings the start page back.
+result="$(node "$DRIVER" "$SITE" escape)" || fail "the Escape run failed"
+echo "web: Escape ended the production after $(echo "$result" | sed -n 's/.*"endedMs":\([0-9]*\).*/\1/p') ms"
+
 # --- What a viewer does, to the end.
 if [ "${VELLA_WEB_SKIP_PLAY:-0}" != 1 ]; then
     started=$SECONDS
