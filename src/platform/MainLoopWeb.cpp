@@ -21,8 +21,10 @@ Loop* running = nullptr;
 
 void runOneFrame()
 {
-    if (running->frame())
+    if (running->frame()) {
+        runBetweenFramesTasks(kBetweenFramesMilliseconds);
         return;
+    }
     emscripten_cancel_main_loop();
     const int status = running->finish();
     delete running;
