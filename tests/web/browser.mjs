@@ -174,7 +174,9 @@ async function play(browser, base, [seconds]) {
         die(`the production ended with status ${status}; log.txt:\n${log}`);
     checkConsole(problems);
     const frames = await page.evaluate(() => window.vella.frames);
-    return { status, firstFrameMs, frames, audioCallbacks: audio.callbacks, log };
+    // Each time the demo's clock had to jump back to the music's position.
+    const resyncs = (log.match(/audio out of sync!/g) || []).length;
+    return { status, firstFrameMs, frames, audioCallbacks: audio.callbacks, resyncs };
 }
 
 // Start-up only: from opening the page to its start button, and from the
@@ -225,7 +227,7 @@ async function noWebGL2(browser, base) {
 // The demo time (developer mode puts it in the title) against the audio
 // clock over a few seconds of play.
 async function clock(browser, base) {
-    const words = ["--no-dialog", "--windowed", "--mode", "640x360", "--samples", "0", "--developer", "--no-watch"];
+    const words = ["--no-dialog", "--windowed", "--mode", "640x360", "--samples", "0", "--developer"];
     const { page, problems } = await openPage(browser, `${base}/?args=${encodeURIComponent(words.join(" "))}`,
                                                      640, 360);
     await startProduction(page);

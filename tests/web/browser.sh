@@ -73,7 +73,6 @@ for look in plain neon; do
         fi
     done
 done
-[ -z "$worst" ] || fail "frames below $MIN_PSNR dB against the Linux build's:$worst (pairs in $OUT)"
 
 # --- The demo time against the audio clock.
 result="$(node "$DRIVER" "$SITE" clock)" || fail "the clock run failed"
@@ -97,6 +96,11 @@ if [ "${VELLA_WEB_SKIP_PLAY:-0}" != 1 ]; then
     result="$(node "$DRIVER" "$SITE" play 400)" || fail "the production in the browser failed"
     first=$(echo "$result" | sed -n 's/.*"firstFrameMs":\([0-9.]*\).*/\1/p')
     frames=$(echo "$result" | sed -n 's/.*"frames":\([0-9]*\).*/\1/p')
-    echo "web: the whole production played in $((SECONDS - started)) s, $frames frames, first frame ${first%.*} ms after the click"
+    resyncs=$(echo "$result" | sed -n 's/.*"resyncs":\([0-9]*\).*/\1/p')
+    echo "web: the whole production played in $((SECONDS - started)) s, $frames frames, first frame ${first%.*} ms" \
+        "after the click, $resyncs resyncs of the clock to the music"
 fi
+# The frames' verdict comes last, so that a drawing fault does not hide how
+# the rest behaves.
+[ -z "$worst" ] || fail "frames below $MIN_PSNR dB against the Linux build's:$worst (pairs in $OUT)"
 echo "web: ok"
