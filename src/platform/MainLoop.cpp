@@ -35,15 +35,14 @@ int addBetweenFramesTask(std::function<bool()> step)
 void removeBetweenFramesTask(int id)
 {
     std::vector<Task>& list = tasks();
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const Task& task) { return task.id == id; }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const Task& task) { return task.id == id; }), list.end());
 }
 
 void runBetweenFramesTasks(double milliseconds)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(milliseconds));
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double, std::milli>(milliseconds));
     std::vector<Task>& list = tasks();
     // By id, as a step may add or remove tasks.
     for (std::size_t turn = 0; !list.empty() && Clock::now() < end; ++turn) {
