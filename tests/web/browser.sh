@@ -20,7 +20,8 @@ SITE="$(realpath "$1")"
 LINUX_BUILD="$(realpath "$2")"
 SOURCE="$(realpath "$3")"
 VELLA="$LINUX_BUILD/vella"
-TIMES="${VELLA_WEB_TIMES:-3000,30000,60000,90000,120000,150000,180000,205000}"
+# One time in each scene, where both looks show something.
+TIMES="${VELLA_WEB_TIMES:-8000,29000,44000,68000,92000,116000,136000,156000,180000,205000}"
 SIZE=640x360
 # Below this PSNR a web frame counts as drawn wrong.
 MIN_PSNR=30
