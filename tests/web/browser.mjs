@@ -10,7 +10,7 @@
 // node browser.mjs SITE_DIR start
 //     times the page's loading and the first frame after the click
 // node browser.mjs SITE_DIR escape
-//     plays from the start page and presses Escape
+//     starts from the start page with a key and presses Escape
 // node browser.mjs SITE_DIR clock
 //     plays a few seconds in developer mode, reading the demo time from the
 //     window title against the audio clock
@@ -84,10 +84,13 @@ async function openPage(browser, url, width, height) {
     return { page, problems };
 }
 
-// Starts with a click on the start button and waits for the first frame;
-// milliseconds from the click to the end of the first frame.
-async function startProduction(page) {
-    await page.click("#go");
+// Starts with a click on the start button (or a key) and waits for the
+// first frame; milliseconds from the gesture to the end of the first frame.
+async function startProduction(page, key) {
+    if (key)
+        await page.keyboard.press(key);
+    else
+        await page.click("#go");
     await page.waitForFunction(() => window.vella.frames > 0 || window.vella.exitStatus !== null || window.vella.problem,
                                null, { timeout: 60000 });
     const problem = await page.evaluate(() => window.vella.problem);
@@ -191,11 +194,13 @@ async function start(browser, base) {
     return { readyMs, firstFrameMs };
 }
 
-// Escape during the production: it ends, and the start page is back.
+// Started with a key, Escape during the production: it ends, and the start
+// page is back.
 async function escape(browser, base) {
     const { page, problems } = await openPage(browser, `${base}/`, 640, 360);
     await page.uncheck("#fullscreen");
-    await startProduction(page);
+    await page.evaluate(() => document.activeElement.blur());
+    await startProduction(page, "Space");
     await page.waitForFunction(() => window.vella.frames > 10, null, { timeout: 30000 });
     const pressed = Date.now();
     await page.keyboard.press("Escape");
