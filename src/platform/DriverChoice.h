@@ -30,4 +30,9 @@ GLContextRequest glContextRequest();
 // one thread between frames, and a wait for it would wait in vain.
 bool audioCallbackHasOwnThread();
 
+// How many device buffers late the audio callback may come while the output
+// keeps playing what it holds: natively one; in a browser the callback waits
+// for the page's thread, which a frame can hold for longer.
+int audioCallbackJitterBuffers();
+
 }  // namespace democore

@@ -58,4 +58,9 @@ bool audioCallbackHasOwnThread()
     return true;
 }
 
+int audioCallbackJitterBuffers()
+{
+    return 1;
+}
+
 }  // namespace democore

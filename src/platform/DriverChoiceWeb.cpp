@@ -26,4 +26,9 @@ bool audioCallbackHasOwnThread()
     return false;
 }
 
+int audioCallbackJitterBuffers()
+{
+    return 4;
+}
+
 }  // namespace democore

@@ -26,4 +26,9 @@ bool audioCallbackHasOwnThread()
     return true;
 }
 
+int audioCallbackJitterBuffers()
+{
+    return 1;
+}
+
 }  // namespace democore

@@ -120,7 +120,7 @@ void Song::play()
         position_.reset(0, Sound::now());
         // A real output holds about a buffer queued; the paced silent one
         // holds nothing.
-        position_.setJitterFrames(sound->isPaced() ? 0 : sound->getBufferFrames());
+        position_.setJitterFrames(sound->isPaced() ? 0 : sound->getBufferFrames() * audioCallbackJitterBuffers());
         // Measured through PulseAudio: the listener hears a callback's frames
         // about one buffer after it runs (the buffer queued before them).
         position_.setOutputLatencyFrames(sound->isPaced() ? 0 : sound->getBufferFrames());
