@@ -106,18 +106,24 @@ TEST_F(SongTest, DecodesWavAndOggWhole)
     EXPECT_EQ("", log_.str());
 }
 
+// A 5-second tone, and a 1-second one whose data stops half-way through.
+struct StreamCase {
+    std::string wav;
+    int64_t frames;
+};
+
+std::vector<StreamCase> wholeAndCutStreams()
+{
+    std::string cut = makeWav(44100, 44100, 1000.0);
+    cut.resize(cut.size() - 44100 * 2);
+    return {{makeWav(44100, 44100 * 5, 1000.0), 44100 * 5}, {cut, 22050}};
+}
+
 // A decoder made to decode in open has every frame when open returns, and a
 // stream shorter than its header ends where its data does, as on the thread.
 TEST_F(SongTest, DecoderDecodingInOpenIsDoneWhenOpenReturns)
 {
-    std::string cut = makeWav(44100, 44100, 1000.0);
-    cut.resize(cut.size() - 44100 * 2);
-    struct Case {
-        std::string wav;
-        int64_t frames;
-    };
-    const Case cases[] = {{makeWav(44100, 44100 * 5, 1000.0), 44100 * 5}, {cut, 22050}};
-    for (const Case& c : cases) {
+    for (const StreamCase& c : wholeAndCutStreams()) {
         SCOPED_TRACE(c.frames);
         democore::SongDecoder decoder(democore::SongDecoder::Decoding::inOpen);
         ASSERT_TRUE(decoder.open(c.wav, 0, "in-open.wav"));
@@ -134,14 +140,7 @@ TEST_F(SongTest, DecoderDecodingInOpenIsDoneWhenOpenReturns)
 // stream shorter than its header ends where its data does.
 TEST_F(SongTest, DecoderWithoutThreadDecodesWhileWaitingAndBetweenFrames)
 {
-    std::string cut = makeWav(44100, 44100, 1000.0);
-    cut.resize(cut.size() - 44100 * 2);
-    struct Case {
-        std::string wav;
-        int64_t frames;
-    };
-    const Case cases[] = {{makeWav(44100, 44100 * 5, 1000.0), 44100 * 5}, {cut, 22050}};
-    for (const Case& c : cases) {
+    for (const StreamCase& c : wholeAndCutStreams()) {
         SCOPED_TRACE(c.frames);
         democore::SongDecoder decoder(democore::SongDecoder::Decoding::betweenFrames);
         ASSERT_TRUE(decoder.open(c.wav, 0, "between-frames.wav"));
