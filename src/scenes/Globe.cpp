@@ -123,11 +123,8 @@ void GlobeMesh::build(bool centroid, bool white, bool project)
             }
         }
     }
-    // Stable: many triangles share a first corner's height, and std::sort
-    // orders those differently in each standard library, which would give
-    // the web build other fade times than the Linux and Windows builds.
-    std::stable_sort(triangles.begin(), triangles.end(),
-                     [](const GlobeTriangle& a, const GlobeTriangle& b) { return a.corners[0].y < b.corners[0].y; });
+    std::sort(triangles.begin(), triangles.end(),
+              [](const GlobeTriangle& a, const GlobeTriangle& b) { return a.corners[0].y < b.corners[0].y; });
 
     const float s = params.getFloat("fadeinstart");
     const float e = params.getFloat("fadeinend");
