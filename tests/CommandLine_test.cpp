@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Demo.h"
+#include "core/TrackEditorLink.h"
 #include "render/DemoSystem.h"
 #include "script/ScriptLoader.h"
 
@@ -37,7 +38,28 @@ TEST(CommandLine, AcceptedOptions)
 
     r = parseCommandLine({"--capture", "out", "--at", "3000,1000,1000,0"});
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.options.captureTimes, (std::vector<int>{0, 1000, 3000}));
+    EXPECT_EQ(r.options.captureTimes, (std::vector<int>{3000, 1000, 1000, 0}));
+
+    // --sync's address is optional: a following option is not taken for it.
+    struct SyncCase {
+        std::vector<std::string> args;
+        std::string host;
+        int port;
+    };
+    const SyncCase syncCases[] = {{{"--sync", "--developer"}, "localhost", 1338},
+                                  {{"--sync", "1339"}, "localhost", 1339},
+                                  {{"--sync", "192.168.1.20:1338"}, "192.168.1.20", 1338}};
+    for (const SyncCase& c : syncCases) {
+        r = parseCommandLine(c.args);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.options.sync);
+        std::string host, error;
+        int port = 0;
+        ASSERT_TRUE(TrackEditorLink::parseAddress(r.options.syncAddress, host, port, error));
+        EXPECT_EQ(host, c.host);
+        EXPECT_EQ(port, c.port);
+    }
+    EXPECT_TRUE(parseCommandLine({"--sync", "--developer"}).options.developer);
 
     r = parseCommandLine({"--help", "--bogus-after-help-is-still-an-error"});
     EXPECT_FALSE(r.ok);
@@ -100,6 +122,10 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         {"--loops", "2", "--capture", "out", "--at", "0"},
         {"--loops", "2", "--render", "a.mp4"},
         {"--loops", "2", "--poetry"},
+        {"--sync", "0"},
+        {"--sync", "host:65536"},
+        {"--sync", "host:"},
+        {"--sync", "localhost"},
     };
     for (const auto& args : bad) {
         const CommandLineResult r = parseCommandLine(args);

@@ -3,6 +3,7 @@
 #include "core/CommandLine.h"
 
 #include "core/HelpText.h"
+#include "core/TrackEditorLink.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,7 +49,8 @@ bool parseMode(const std::string& text, CommandLineOptions& options)
     return true;
 }
 
-// T1,T2,... in milliseconds, at least one; kept sorted without repeats.
+// T1,T2,... in milliseconds, at least one; kept in the order given, repeats
+// too (a time before the one ahead of it is a seek back).
 bool parseTimes(const std::string& text, std::vector<int>& times)
 {
     std::size_t begin = 0;
@@ -63,8 +65,6 @@ bool parseTimes(const std::string& text, std::vector<int>& times)
             break;
         begin = comma + 1;
     }
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
     return true;
 }
 
@@ -158,6 +158,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
                 return fail(needsValue("a number of passes"));
             if (!parseInt(args[++i], 1, 1000000, options.loops))
                 return fail("bad pass count '" + args[i] + "' for --loops (expected 1 to 1000000)");
+        } else if (arg == "--sync") {
+            // The address is optional: a following option is not one.
+            if (hasValue && !args[i + 1].empty() && args[i + 1][0] != '-')
+                options.syncAddress = args[++i];
+            options.sync = true;
+            std::string host;
+            int port = 0;
+            std::string error;
+            if (!TrackEditorLink::parseAddress(options.syncAddress, host, port, error))
+                return fail(error);
         } else if (arg == "--no-pbo") {
             options.noPixelBuffers = true;
         } else if (arg == "--play-through") {

@@ -51,6 +51,10 @@ struct CommandLineOptions {
     // --loops N: the whole production played N times in one process (a soak
     // test of a real-time run).
     int loops = 1;
+    // --sync [HOST:]PORT: in developer mode, connect to a tracker editor
+    // (address empty: localhost:1338).
+    bool sync = false;
+    std::string syncAddress;
     // --no-pbo: plain glReadPixels instead of pixel buffer objects.
     bool noPixelBuffers = false;
 

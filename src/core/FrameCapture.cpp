@@ -19,15 +19,21 @@ FrameCapture::FrameCapture(const std::string& dir, const std::vector<int>& reque
 
 FrameCapture::~FrameCapture() = default;
 
-void FrameCapture::advanceClock(VirtualClock& clock) const
+bool FrameCapture::advanceClock(VirtualClock& clock) const
 {
     const int target = nextTime();
-    if (target >= 0 && static_cast<int>(clock.now()) == target)
-        return;
+    const int now = static_cast<int>(clock.now());
+    if (target >= 0 && now == target)
+        return false;
+    if (target >= 0 && target < now) {
+        clock.moveBackTo(target);
+        return true;
+    }
     if (playThrough || target < 0)
         clock.advanceFrame(target);
     else
         clock.advanceTo(target);
+    return false;
 }
 
 int FrameCapture::nextTime() const
@@ -45,7 +51,9 @@ std::string FrameCapture::framePath(int time) const
 
 void FrameCapture::captureDue(int time, int width, int height, int samples)
 {
-    while (!done() && times[next] <= time) {
+    // A time before the one just written is a seek back for the next frame.
+    const std::size_t first = next;
+    while (!done() && times[next] <= time && (next == first || times[next] >= times[next - 1])) {
         const std::string path = framePath(times[next]);
         if (writeBackBuffer(path, width, height, samples)) {
             ++written;

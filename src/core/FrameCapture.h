@@ -13,8 +13,9 @@ class VirtualClock;
 
 class FrameCapture {
 public:
-    // Times in ms, ascending without repeats. `playThrough` draws every
-    // frame of the clock's grid on the way to each time instead of seeking.
+    // Times in ms, in the order they are captured (repeats and times before
+    // the one ahead of them allowed). `playThrough` draws every frame of the
+    // clock's grid on the way to each later time instead of seeking there.
     FrameCapture(const std::string& directory, const std::vector<int>& times, bool playThrough = false);
     ~FrameCapture();
 
@@ -28,11 +29,14 @@ public:
     // Moves the clock straight to the next requested time (the demo takes
     // the update steps on the way without drawing them); when playing
     // through, by one frame of the clock's grid, or exactly to the next
-    // requested time if that comes sooner. Call once at the start of every frame.
-    void advanceClock(VirtualClock& clock) const;
+    // requested time if that comes sooner. A time before the clock's is
+    // always a move straight back there; true for such a seek back. Call
+    // once at the start of every frame.
+    bool advanceClock(VirtualClock& clock) const;
 
-    // Writes every requested frame due at the demo time (the drawn picture
-    // stands for all of them). Call after drawing, before the buffer swap.
+    // Writes the requested frame due at the demo time and those after it in
+    // the list that are due too without going back (the drawn picture stands
+    // for all of them). Call after drawing, before the buffer swap.
     // `samples` > 0 resolves the multisampled back buffer first.
     void captureDue(int time, int width, int height, int samples);
 

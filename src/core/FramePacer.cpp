@@ -106,9 +106,10 @@ int FramePacer::beginRender(int endTime, const GLWindow& window)
 
 void FramePacer::advanceClock(DemoSystem& system)
 {
-    if (capture)
-        capture->advanceClock(system.getVirtualClock());
-    else if (render)
+    if (capture) {
+        if (capture->advanceClock(system.getVirtualClock()))
+            system.countSeek();
+    } else if (render)
         render->advanceClock(system.getVirtualClock());
     else if (mode == Mode::Stepped)
         system.getVirtualClock().advanceFrame();

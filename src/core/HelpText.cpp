@@ -96,13 +96,16 @@ const std::vector<HelpSection>& helpSections()
              {"--developer", "", "developer mode (live keys, Tab GUI), whatever the script's democonfig says"},
              {"--watch", "", "reload data/ files as they are saved (the default in developer mode)"},
              {"--no-watch", "", "do not watch data/ (the default outside developer mode)"},
+             {"--sync", "[HOST:]PORT",
+              "in developer mode, take keyframe tracks from a tracker editor at that address (default "
+              "localhost:1338), reconnecting about every second while it is away"},
              {"--data", "DIR",
               "directory that holds data/ (default: the current directory if it has data/script.txt, "
               "else the executable's directory, its parent or ../share/vella beside it)"},
              {"--capture", "DIR",
               "render without music and write DIR/frame_T.png at each time T of --at, then exit; the "
               "demo is simulated to each time without drawing the way there"},
-             {"--at", "T1,T2,...", "the capture times in ms"},
+             {"--at", "T1,T2,...", "the capture times in ms, in the order given (an earlier time seeks back)"},
              {"--play-through", "",
               "with --capture: draw every frame of the --fps clock on the way to each time (the same "
               "pictures, slower; a check of the seek)"},
@@ -128,8 +131,8 @@ const std::vector<HelpSection>& helpSections()
              {"Left / Right", "", "seek 1 s back / forward per frame held (2 ms with Shift)"},
              {"Space", "", "pause and resume music and scenes"},
              {"S", "", "mute / unmute the music"},
-             {"F1", "", "reload the script and the shaders (every frame the key is held)"},
-             {"F2", "", "as F1, then re-initialise every scene"},
+             {"F1", "", "reload the script and the shaders and start every scene afresh (every frame the key is held)"},
+             {"F2", "", "as F1"},
              {"F3", "", "reload the script and the shaders once, keeping every scene's running state"},
              {"J", "", "jump to the script's jumptime, reload and re-initialise"},
              {"Enter", "", "time mark: press and release writes \"start duration\" (ms) to log.txt"},

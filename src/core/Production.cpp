@@ -11,8 +11,11 @@
 #include <iostream>
 #include <memory>
 
+#include "base/Log.h"
+
 #include "core/DebugMessages.h"
 #include "core/Demo.h"
+#include "core/SaveDirectory.h"
 #include "gui/GUIInput.h"
 #include "gui/GUIManager.h"
 #include "math/Random.h"
@@ -29,6 +32,7 @@
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
 #include "sync/SyncManager.h"
+#include "sync/TrackManager.h"
 
 namespace democore {
 
@@ -131,6 +135,7 @@ bool Production::startDemo(const StepMark& mark)
     demo->initScenes();
     markStep(mark, "init scenes");
     liveEdit.start(*demo, liveEditWanted(options.watch, system.isDeveloperMode(), options.capturing()));
+    startEditorLink();
     exitStatus = pacer.beginRender(demo->getEndTime(), *system.getWindow());
     if (exitStatus != 0)
         return false;
@@ -161,6 +166,25 @@ bool Production::startPoetry(const StepMark& mark)
     liveEdit.start(disk, poemdisk::kPoetryScriptPath,
                    liveEditWanted(options.watch, system.isDeveloperMode(), options.capturing()));
     return true;
+}
+
+void Production::startEditorLink()
+{
+    if (!options.sync)
+        return;
+    if (!getDemoSystem().isDeveloperMode() || options.capturing()) {
+        logLine("sync editor: --sync works in a live developer-mode run only; no editor link");
+        return;
+    }
+    std::string host;
+    int port = 0;
+    std::string error;
+    TrackEditorLink::parseAddress(options.syncAddress, host, port, error);
+    Demo& shown = *demo;
+    editorLink.start(host, port,
+                     {[] { return getDemoSystem().getTime(); }, [&shown] { return shown.isPlaying(); },
+                      [](int ms) { getDemoSystem().jumpTo(ms); }, [&shown](bool paused) { shown.setPlaying(!paused); },
+                      [] { return saveDirectory(); }});
 }
 
 bool Production::windowOpened(bool initialized, bool dialogCancelled)
@@ -237,6 +261,11 @@ bool Production::update()
 
     getDebugMessages().clear();
     liveEdit.frame();
+    if (demo) {
+        // Before the update: a key or row from the editor shows in this frame.
+        editorLink.frame(static_cast<int>(ProcessClock::millisecondsSinceStart()));
+        getTrackManager().setEditorState(editorLink.stateText());
+    }
     if (demo) {
         if (system.handleKeys())
             demo->handleDeveloperKeys();

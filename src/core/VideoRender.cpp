@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "core/EncoderFeed.h"
 #include "core/FrameCapture.h"
 #include "core/FrameReader.h"
+#include "platform/InterruptSignal.h"
 #include "render/VirtualClock.h"
 
 namespace democore {
@@ -41,6 +43,19 @@ std::string pngName(const std::string& directory, std::int64_t index)
     if (!path.empty() && path.back() != '/')
         path += '/';
     return path + name;
+}
+
+// "; the disk holding it is full" when the folder of `target` (a video file
+// or the frames' folder) has less room left than one more frame would need;
+// the likeliest cause of a failed write, and not always said by the writer.
+std::string fullDiskNote(const std::string& target, bool isFolder)
+{
+    std::error_code error;
+    const std::filesystem::path path(target);
+    const std::filesystem::path folder = isFolder || !path.has_parent_path() ? path : path.parent_path();
+    const std::filesystem::space_info space = std::filesystem::space(folder.empty() ? "." : folder, error);
+    constexpr std::uintmax_t roomForAFrame = 1024 * 1024;
+    return !error && space.available < roomForAFrame ? "; the disk holding it is full" : "";
 }
 
 }  // namespace
@@ -235,12 +250,12 @@ int VideoRender::finish(bool interrupted)
     if (failed) {
         if (encoder.started())
             failure += " (ffmpeg exit status " + std::to_string(status) + ")";
-        message = failure + "; wrote " + span + " to " + target;
+        message = failure + "; wrote " + span + " to " + target + fullDiskNote(target, pictures != nullptr);
         code = 1;
     } else if (out < plan.getFrameCount()) {
         // Ctrl+C, Escape or the window closed: what was written is kept.
         message = (interrupted ? "interrupted; wrote " : "stopped; wrote ") + span + " to " + target;
-        code = 130;
+        code = interrupted ? interruptExitCode() : 130;
     } else {
         char rate[32];
         std::snprintf(rate, sizeof rate, "%.1f", elapsed > 0.0 ? static_cast<double>(out) / elapsed : 0.0);

@@ -121,6 +121,8 @@ void DemoSystem::killWindow()
 
 void DemoSystem::update()
 {
+    if (Sound* sound = Sound::instance())
+        sound->watchOutput();
     timer.update(getSongPosition(), getSongLength());
     updateFps();
 }
@@ -294,6 +296,7 @@ void DemoSystem::seekBy(int ms)
     if (platform->song)
         platform->song->seekBy(ms);
     timer.seekBy(ms);
+    countSeek();
 }
 
 void DemoSystem::jumpToJumpTime()
@@ -306,6 +309,7 @@ void DemoSystem::jumpTo(int ms)
     if (platform->song)
         platform->song->setPosition(ms < 0 ? 0 : ms);
     timer.seekTo(ms);
+    countSeek();
 }
 
 void DemoSystem::toggleMute()

@@ -94,10 +94,17 @@ public:
     void startSong();
     void pauseSong();
     void setPaused(bool flag);
+    // Seeks: the viewer's (or an editor's) moves of the time. Each one is
+    // counted, so the demo's next update simulates exactly to the new time,
+    // also a few milliseconds back.
     void seekBy(int ms);
     void jumpToJumpTime();
     // Song position and timer both set to ms.
     void jumpTo(int ms);
+    // Counts a move of the clock made elsewhere (a capture stepping its
+    // virtual clock back) as a seek.
+    void countSeek() { ++seeks; }
+    unsigned getSeekCount() const { return seeks; }
     void toggleMute();
     void releaseSound();
     int getSongPosition() const;
@@ -168,6 +175,7 @@ private:
     float fps = 0.0f;
     Viewport viewport;
     int jumpTime = 0;
+    unsigned seeks = 0;
     std::string songName;
     bool soundEnabled = true;
     bool soundAllowed = true;

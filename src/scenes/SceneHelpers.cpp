@@ -26,9 +26,6 @@ namespace {
 
 const char* const kPaletteNames[4] = {"color1", "color2", "color3", "color4"};
 
-// Incremented before use: the first cyclic pick is "color2".
-int paletteCycle = 0;
-
 }  // namespace
 
 Color3 pickPaletteColour()
@@ -37,15 +34,11 @@ Color3 pickPaletteColour()
     return getParamManager().getColor3(kPaletteNames[index]);
 }
 
-Color3 pickPaletteColourCyclic()
+Color3 PaletteCycle::pick()
 {
-    ++paletteCycle;
-    return getParamManager().getColor3(kPaletteNames[paletteCycle % 4]);
-}
-
-void resetPaletteCycle()
-{
-    paletteCycle = 0;
+    // Incremented before use: the first cyclic pick is "color2".
+    ++count;
+    return getParamManager().getColor3(kPaletteNames[count % 4]);
 }
 
 void setupSceneLight(Light& light)
