@@ -1,0 +1,446 @@
+// Fixed-function OpenGL on WebGL 2: what emscripten's legacy-GL emulation lacks or draws
+// differently from a desktop driver, mended once here so the drawing code stays the same on
+// every system. Linked with --js-library after the emulation, whose entry points it wraps.
+//
+// - glBegin/glEnd are recorded here, each vertex with the colour, texture coordinate and
+//   normal current when it was given (the emulation lays a vertex out by the calls it sees,
+//   so a colour given once before the vertices drew nothing), then handed to the emulation
+//   as primitives WebGL has: quads and quad strips as triangles, polygons as fans, lines
+//   wider than one pixel as screen-space quads (WebGL draws every line one pixel wide).
+// - gluLookAt multiplies the current matrix as GLU does; gluBuild2DMipmaps uploads and
+//   lets WebGL build the levels.
+// - Lights and materials: spot and attenuation parameters are accepted; the fixed-function
+//   light and material state reaches programs that read it (gl_LightSource[0],
+//   gl_FrontLightProduct[0], gl_FrontMaterial, gl_NormalMatrix) as uniforms.
+// - Shaders are compiled as GLSL ES 3.00 (derivatives; a #version line the emulation's
+//   declarations cannot push out of first place).
+// - The ARB and EXT names of core entry points; glMapBuffer reads the buffer into memory.
+
+var LibraryLegacyGL = {
+  // $GLEmulation comes first: the emulation's own objects depend on each other in a circle,
+  // and entering it there emits them in the order they need.
+  $LegacyGL__deps: ['$GLEmulation', '$GLImmediate', 'glColor4f', 'vellaEmuBegin', 'vellaEmuEnd',
+                    'vellaEmuVertex4f', 'vellaEmuColor4f', 'vellaEmuTexCoord2f', 'vellaEmuNormal3f',
+                    'glMatrixMode', 'glPushMatrix', 'glPopMatrix', 'glLoadIdentity'],
+  $LegacyGL__postset: 'LegacyGL.install();',
+  $LegacyGL: {
+    // Per vertex: position (4), colour (4), texture coordinate (2), normal (3).
+    FLOATS: 13,
+    recording: false,
+    mode: 0,
+    count: 0,
+    data: null,
+    usesTexCoord: false,
+    usesNormal: false,
+    color: [1, 1, 1, 1],
+    texCoord: [0, 0],
+    normal: [0, 0, 1],
+    lineWidth: 1,
+    lightUniforms: {},
+
+    install: function() {
+      LegacyGL.data = new Float32Array(LegacyGL.FLOATS * 1024);
+      // Every draw of the emulation goes through flush: the light and material state is
+      // sent to the program in use just before it.
+      var flush = GLImmediate.flush;
+      GLImmediate.flush = function() {
+        LegacyGL.sendLighting();
+        return flush.apply(GLImmediate, arguments);
+      };
+      Browser.moduleContextCreatedCallbacks.push(function() {
+        var shaderSource = GLctx.shaderSource.bind(GLctx);
+        GLctx.shaderSource = function(shader, source) {
+          var fragment = GLctx.getShaderParameter(shader, GLctx.SHADER_TYPE) == GLctx.FRAGMENT_SHADER;
+          shaderSource(shader, LegacyGL.translateShader(source, fragment));
+        };
+      });
+    },
+
+    // Every shader is compiled as GLSL ES 3.00, the version in which WebGL 2 has derivatives
+    // (dFdx, dFdy); its #version line replaces the desktop one, which the emulation's
+    // declarations have pushed out of first place. The fixed-function state the source reads
+    // is declared under the emulation's uniform names.
+    translateShader: function(source, fragment) {
+      var replacements = [
+        [/gl_LightSource\[0\]\.position/g, 'u_lightPosition0', 'uniform vec4 u_lightPosition0;'],
+        [/gl_FrontLightProduct\[0\]\.ambient/g, '(u_lightAmbient0 * u_materialAmbient)',
+         'uniform vec4 u_lightAmbient0; uniform vec4 u_materialAmbient;'],
+        [/gl_FrontLightProduct\[0\]\.diffuse/g, '(u_lightDiffuse0 * u_materialDiffuse)',
+         'uniform vec4 u_lightDiffuse0; uniform vec4 u_materialDiffuse;'],
+        [/gl_FrontLightProduct\[0\]\.specular/g, '(u_lightSpecular0 * u_materialSpecular)',
+         'uniform vec4 u_lightSpecular0; uniform vec4 u_materialSpecular;'],
+        [/gl_FrontMaterial\.shininess/g, 'u_materialShininess', 'uniform float u_materialShininess;'],
+        [/gl_FrontMaterial\.emission/g, 'u_materialEmission', 'uniform vec4 u_materialEmission;'],
+        // The emulation has already turned the gl_Normal in gl_NormalMatrix into a_normal.
+        [/\b(gl_NormalMatrix|a_normalMatrix)\b/g, 'u_normalMatrix', 'uniform mat3 u_normalMatrix;'],
+      ];
+      var declarations = [];
+      var body = source.replace(/^[ \t]*#(version|extension)[^\n]*\n?/gm, '');
+      replacements.forEach(function(r) {
+        if (!r[0].test(body)) return;
+        body = body.replace(r[0], r[1]);
+        r[2].split(';').forEach(function(d) {
+          d = d.trim();
+          if (d && declarations.indexOf(d + ';') < 0) declarations.push(d + ';');
+        });
+      });
+      body = body.replace(/\btexture2D\b/g, 'texture');
+      if (fragment) {
+        body = body.replace(/\bvarying\b/g, 'in').replace(/\bgl_FragColor\b/g, 'fragColor');
+        // The declarations come before the emulation's precision statement.
+        declarations.unshift('precision highp float;');
+        declarations.push('out vec4 fragColor;');
+      } else {
+        body = body.replace(/\battribute\b/g, 'in').replace(/\bvarying\b/g, 'out');
+      }
+      return ['#version 300 es'].concat(declarations).join('\n') + '\n' + body;
+    },
+
+    sendLighting: function() {
+      var id = GL.currProgram;
+      if (!id) return;
+      var program = GL.programs[id];
+      var names = ['u_lightPosition0', 'u_lightAmbient0', 'u_lightDiffuse0', 'u_lightSpecular0',
+                   'u_materialAmbient', 'u_materialDiffuse', 'u_materialSpecular',
+                   'u_materialEmission', 'u_materialShininess'];
+      var locations = LegacyGL.lightUniforms[id];
+      if (!locations || locations.program !== program) {
+        locations = {program: program, any: false};
+        names.forEach(function(n) {
+          locations[n] = GLctx.getUniformLocation(program, n);
+          locations.any = locations.any || !!locations[n];
+        });
+        LegacyGL.lightUniforms[id] = locations;
+      }
+      if (!locations.any) return;
+      var E = GLEmulation;
+      var vectors = [['u_lightPosition0', E.lightPosition[0]], ['u_lightAmbient0', E.lightAmbient[0]],
+                     ['u_lightDiffuse0', E.lightDiffuse[0]], ['u_lightSpecular0', E.lightSpecular[0]],
+                     ['u_materialAmbient', E.materialAmbient], ['u_materialDiffuse', E.materialDiffuse],
+                     ['u_materialSpecular', E.materialSpecular], ['u_materialEmission', E.materialEmission]];
+      vectors.forEach(function(v) {
+        if (locations[v[0]]) GLctx.uniform4fv(locations[v[0]], v[1]);
+      });
+      if (locations.u_materialShininess) GLctx.uniform1f(locations.u_materialShininess, E.materialShininess[0]);
+    },
+
+    begin: function(mode) {
+      LegacyGL.recording = true;
+      LegacyGL.mode = mode;
+      LegacyGL.count = 0;
+      LegacyGL.usesTexCoord = false;
+      LegacyGL.usesNormal = false;
+    },
+
+    vertex: function(x, y, z, w) {
+      var F = LegacyGL.FLOATS;
+      if ((LegacyGL.count + 1) * F > LegacyGL.data.length) {
+        var grown = new Float32Array(LegacyGL.data.length * 2);
+        grown.set(LegacyGL.data);
+        LegacyGL.data = grown;
+      }
+      var d = LegacyGL.data, o = LegacyGL.count * F, c = LegacyGL.color, t = LegacyGL.texCoord, n = LegacyGL.normal;
+      d[o] = x; d[o + 1] = y; d[o + 2] = z; d[o + 3] = w;
+      d[o + 4] = c[0]; d[o + 5] = c[1]; d[o + 6] = c[2]; d[o + 7] = c[3];
+      d[o + 8] = t[0]; d[o + 9] = t[1];
+      d[o + 10] = n[0]; d[o + 11] = n[1]; d[o + 12] = n[2];
+      LegacyGL.count++;
+    },
+
+    // Hands vertices (indices into the recording) to the emulation, every attribute of every
+    // vertex in the same order, so its interleaved layout holds.
+    submit: function(mode, indices) {
+      if (indices.length == 0) return;
+      var d = LegacyGL.data, F = LegacyGL.FLOATS;
+      _vellaEmuBegin(mode);
+      for (var i = 0; i < indices.length; i++) {
+        var o = indices[i] * F;
+        if (LegacyGL.usesTexCoord) _vellaEmuTexCoord2f(d[o + 8], d[o + 9]);
+        if (LegacyGL.usesNormal) _vellaEmuNormal3f(d[o + 10], d[o + 11], d[o + 12]);
+        _vellaEmuColor4f(d[o + 4], d[o + 5], d[o + 6], d[o + 7]);
+        _vellaEmuVertex4f(d[o], d[o + 1], d[o + 2], d[o + 3]);
+      }
+      _vellaEmuEnd();
+    },
+
+    range: function(first, count) {
+      var list = [];
+      for (var i = 0; i < count; i++) list.push(first + i);
+      return list;
+    },
+
+    quadsAsTriangles: function(count) {
+      var list = [];
+      for (var q = 0; q + 3 < count; q += 4) list.push(q, q + 1, q + 2, q, q + 2, q + 3);
+      return list;
+    },
+
+    // The segments of a line primitive as index pairs.
+    lineSegments: function(mode, count) {
+      var list = [];
+      var step = mode == 0x1 /* GL_LINES */ ? 2 : 1;
+      for (var i = 0; i + 1 < count; i += step) list.push(i, i + 1);
+      if (mode == 0x2 /* GL_LINE_LOOP */ && count > 2) list.push(count - 1, 0);
+      return list;
+    },
+
+    end: function() {
+      LegacyGL.recording = false;
+      var mode = LegacyGL.mode, count = LegacyGL.count;
+      var isLine = mode == 0x1 || mode == 0x2 || mode == 0x3;
+      if (isLine && LegacyGL.lineWidth > 1 && !GL.currProgram) {
+        LegacyGL.drawWideLines(LegacyGL.lineSegments(mode, count));
+      } else if (mode == 0x7 /* GL_QUADS */) {
+        LegacyGL.submit(0x4, LegacyGL.quadsAsTriangles(count));
+      } else if (mode == 0x8 /* GL_QUAD_STRIP */) {
+        LegacyGL.submit(0x5, LegacyGL.range(0, count - (count % 2)));
+      } else if (mode == 0x9 /* GL_POLYGON */) {
+        LegacyGL.submit(0x6, LegacyGL.range(0, count));
+      } else {
+        LegacyGL.submit(mode, LegacyGL.range(0, count));
+      }
+    },
+
+    clip: function(o) {
+      var d = LegacyGL.data, m = GLImmediate.matrix[0], p = GLImmediate.matrix[1];
+      var e = [0, 0, 0, 0], c = [0, 0, 0, 0];
+      for (var r = 0; r < 4; r++) e[r] = m[r] * d[o] + m[4 + r] * d[o + 1] + m[8 + r] * d[o + 2] + m[12 + r] * d[o + 3];
+      for (var r = 0; r < 4; r++) c[r] = p[r] * e[0] + p[4 + r] * e[1] + p[8 + r] * e[2] + p[12 + r] * e[3];
+      return c;
+    },
+
+    // Each segment becomes a quad as wide as the line, built in clip space and drawn with
+    // identity matrices; the segment's colours and texture coordinates come along.
+    drawWideLines: function(segments) {
+      var viewport = GLctx.getParameter(GLctx.VIEWPORT);
+      var F = LegacyGL.FLOATS, d = LegacyGL.data, half = LegacyGL.lineWidth / 2;
+      var recorded = LegacyGL.count;
+      var quads = [];
+      for (var s = 0; s + 1 < segments.length; s += 2) {
+        var a = segments[s] * F, b = segments[s + 1] * F;
+        var ca = LegacyGL.clip(a), cb = LegacyGL.clip(b);
+        if (ca[3] <= 0 || cb[3] <= 0) continue;
+        var dx = (cb[0] / cb[3] - ca[0] / ca[3]) * viewport[2];
+        var dy = (cb[1] / cb[3] - ca[1] / ca[3]) * viewport[3];
+        var length = Math.sqrt(dx * dx + dy * dy);
+        if (length == 0) continue;
+        // Perpendicular offset of half the width in pixels, as normalised device units.
+        var ox = -dy / length * half * 2 / viewport[2];
+        var oy = dx / length * half * 2 / viewport[3];
+        var corners = [[ca, a, 1], [ca, a, -1], [cb, b, -1], [cb, b, 1]];
+        var first = LegacyGL.count;
+        corners.forEach(function(k) {
+          var c = k[0], side = k[2];
+          LegacyGL.vertex(c[0] + ox * side * c[3], c[1] + oy * side * c[3], c[2], c[3]);
+          var o = (LegacyGL.count - 1) * F;
+          LegacyGL.data.copyWithin(o + 4, k[1] + 4, k[1] + F);
+        });
+        quads.push(first, first + 1, first + 2, first, first + 2, first + 3);
+      }
+      var matrixMode = GLImmediate.currentMatrix == 1 ? 0x1701 : 0x1700;
+      _glMatrixMode(0x1701 /* GL_PROJECTION */);
+      _glPushMatrix();
+      _glLoadIdentity();
+      _glMatrixMode(0x1700 /* GL_MODELVIEW */);
+      _glPushMatrix();
+      _glLoadIdentity();
+      LegacyGL.submit(0x4, quads);
+      _glPopMatrix();
+      _glMatrixMode(0x1701);
+      _glPopMatrix();
+      _glMatrixMode(matrixMode);
+      LegacyGL.count = recorded;
+    },
+  },
+
+  // The emulation's own immediate-mode entry points, kept under new names before the ones
+  // below take their place.
+  vellaEmuBegin: LibraryManager.library.glBegin,
+  vellaEmuBegin__deps: LibraryManager.library.glBegin__deps,
+  vellaEmuEnd: LibraryManager.library.glEnd,
+  vellaEmuEnd__deps: LibraryManager.library.glEnd__deps,
+  vellaEmuVertex4f: LibraryManager.library.glVertex4f,
+  vellaEmuVertex4f__deps: LibraryManager.library.glVertex4f__deps,
+  vellaEmuColor4f: LibraryManager.library.glColor4f,
+  vellaEmuColor4f__deps: LibraryManager.library.glColor4f__deps,
+  vellaEmuTexCoord2f: LibraryManager.library.glTexCoord2i,
+  vellaEmuTexCoord2f__deps: LibraryManager.library.glTexCoord2i__deps,
+  vellaEmuNormal3f: LibraryManager.library.glNormal3f,
+  vellaEmuNormal3f__deps: LibraryManager.library.glNormal3f__deps,
+  vellaEmuLightfv: LibraryManager.library.glLightfv,
+  vellaEmuLightfv__deps: LibraryManager.library.glLightfv__deps,
+  vellaEmuMaterialfv: LibraryManager.library.glMaterialfv,
+  vellaEmuMaterialfv__deps: LibraryManager.library.glMaterialfv__deps,
+  vellaEmuLineWidth: LibraryManager.library.glLineWidth,
+  vellaEmuLineWidth__deps: LibraryManager.library.glLineWidth__deps,
+
+  glBegin__deps: ['$LegacyGL'],
+  glBegin: function(mode) {
+    LegacyGL.begin(mode);
+  },
+  glEnd__deps: ['$LegacyGL'],
+  glEnd: function() {
+    LegacyGL.end();
+  },
+  glVertex2f__deps: ['$LegacyGL'],
+  glVertex2f: function(x, y) {
+    LegacyGL.vertex(x, y, 0, 1);
+  },
+  glVertex3f__deps: ['$LegacyGL'],
+  glVertex3f: function(x, y, z) {
+    LegacyGL.vertex(x, y, z, 1);
+  },
+  glVertex4f__deps: ['$LegacyGL'],
+  glVertex4f: function(x, y, z, w) {
+    LegacyGL.vertex(x, y, z, w);
+  },
+  glVertex2fv__deps: ['$LegacyGL'],
+  glVertex2fv: function(p) {
+    LegacyGL.vertex(HEAPF32[p >> 2], HEAPF32[(p >> 2) + 1], 0, 1);
+  },
+  glVertex3fv__deps: ['$LegacyGL'],
+  glVertex3fv: function(p) {
+    LegacyGL.vertex(HEAPF32[p >> 2], HEAPF32[(p >> 2) + 1], HEAPF32[(p >> 2) + 2], 1);
+  },
+  glColor4f__deps: ['$LegacyGL', 'vellaEmuColor4f'],
+  glColor4f: function(r, g, b, a) {
+    var c = LegacyGL.color;
+    c[0] = Math.max(Math.min(r, 1), 0);
+    c[1] = Math.max(Math.min(g, 1), 0);
+    c[2] = Math.max(Math.min(b, 1), 0);
+    c[3] = Math.max(Math.min(a, 1), 0);
+    // Outside glBegin the colour is also the one client arrays without colours draw with.
+    if (!LegacyGL.recording) _vellaEmuColor4f(r, g, b, a);
+  },
+  glColor3f__deps: ['glColor4f'],
+  glColor3f: function(r, g, b) {
+    _glColor4f(r, g, b, 1);
+  },
+  glColor4fv__deps: ['glColor4f'],
+  glColor4fv: function(p) {
+    _glColor4f(HEAPF32[p >> 2], HEAPF32[(p >> 2) + 1], HEAPF32[(p >> 2) + 2], HEAPF32[(p >> 2) + 3]);
+  },
+  glColor3fv__deps: ['glColor4f'],
+  glColor3fv: function(p) {
+    _glColor4f(HEAPF32[p >> 2], HEAPF32[(p >> 2) + 1], HEAPF32[(p >> 2) + 2], 1);
+  },
+  glColor4ub__deps: ['glColor4f'],
+  glColor4ub: function(r, g, b, a) {
+    _glColor4f((r & 255) / 255, (g & 255) / 255, (b & 255) / 255, (a & 255) / 255);
+  },
+  glTexCoord2f__deps: ['$LegacyGL'],
+  glTexCoord2f: function(s, t) {
+    LegacyGL.texCoord[0] = s;
+    LegacyGL.texCoord[1] = t;
+    LegacyGL.usesTexCoord = LegacyGL.usesTexCoord || LegacyGL.recording;
+  },
+  glNormal3f__deps: ['$LegacyGL', 'vellaEmuNormal3f'],
+  glNormal3f: function(x, y, z) {
+    LegacyGL.normal[0] = x;
+    LegacyGL.normal[1] = y;
+    LegacyGL.normal[2] = z;
+    LegacyGL.usesNormal = LegacyGL.usesNormal || LegacyGL.recording;
+  },
+
+  glLineWidth__deps: ['$LegacyGL', 'vellaEmuLineWidth'],
+  glLineWidth: function(width) {
+    LegacyGL.lineWidth = width;
+    _vellaEmuLineWidth(1);
+  },
+
+  // WebGL knows only these two hints; the others would leave an error for glGetError.
+  glHint: function(target, mode) {
+    if (target == 0x8192 /* GL_GENERATE_MIPMAP_HINT */ || target == 0x8B8B /* GL_FRAGMENT_SHADER_DERIVATIVE_HINT */) {
+      GLctx.hint(target, mode);
+    }
+  },
+
+  gluLookAt__deps: ['$GLEmulation'],
+  gluLookAt: function(ex, ey, ez, cx, cy, cz, ux, uy, uz) {
+    var fx = cx - ex, fy = cy - ey, fz = cz - ez;
+    var fl = Math.sqrt(fx * fx + fy * fy + fz * fz);
+    if (fl == 0) return;
+    fx /= fl; fy /= fl; fz /= fl;
+    var sx = fy * uz - fz * uy, sy = fz * ux - fx * uz, sz = fx * uy - fy * ux;
+    var sl = Math.sqrt(sx * sx + sy * sy + sz * sz);
+    if (sl == 0) return;
+    sx /= sl; sy /= sl; sz /= sl;
+    var vx = sy * fz - sz * fy, vy = sz * fx - sx * fz, vz = sx * fy - sy * fx;
+    var view = new Float32Array([sx, vx, -fx, 0, sy, vy, -fy, 0, sz, vz, -fz, 0,
+                                 -(sx * ex + sy * ey + sz * ez), -(vx * ex + vy * ey + vz * ez),
+                                 fx * ex + fy * ey + fz * ez, 1]);
+    var m = GLImmediate.currentMatrix;
+    GLImmediate.matrixLib.mat4.multiply(GLImmediate.matrix[m], view);
+    GLImmediate.matricesModified = true;
+    GLImmediate.matrixVersion[m] = (GLImmediate.matrixVersion[m] + 1) | 0;
+  },
+
+  gluBuild2DMipmaps__deps: ['glTexImage2D'],
+  gluBuild2DMipmaps: function(target, internalFormat, width, height, format, type, data) {
+    _glTexImage2D(target, 0, format, width, height, 0, format, type, data);
+    GLctx.generateMipmap(target);
+    return 0;
+  },
+
+  glLightfv__deps: ['vellaEmuLightfv'],
+  glLightfv: function(light, pname, params) {
+    // Spot direction has no effect while the cutoff stays at its default of 180 degrees.
+    if (pname == 0x1204 /* GL_SPOT_DIRECTION */) return;
+    _vellaEmuLightfv(light, pname, params);
+  },
+  // Spot exponent and attenuation: the emulation lights without them, as GL does at their
+  // defaults (exponent 0, attenuation 1, 0, 0), which are the only values drawn with.
+  glLightf: function(light, pname, param) {},
+
+  glMaterialfv__deps: ['$GLEmulation', 'vellaEmuMaterialfv'],
+  glMaterialfv: function(face, pname, params) {
+    if (pname == 0x1600 /* GL_EMISSION */) {
+      for (var i = 0; i < 4; i++) GLEmulation.materialEmission[i] = HEAPF32[(params >> 2) + i];
+    } else {
+      _vellaEmuMaterialfv(face, pname, params);
+    }
+  },
+  glMaterialf__deps: ['$GLEmulation'],
+  glMaterialf: function(face, pname, param) {
+    if (pname == 0x1601 /* GL_SHININESS */) GLEmulation.materialShininess[0] = param;
+  },
+
+  glMapBufferARB__deps: ['$LegacyGL', 'malloc'],
+  glMapBufferARB: function(target, access) {
+    var size = GLctx.getBufferParameter(target, 0x8764 /* GL_BUFFER_SIZE */);
+    var memory = _malloc(size);
+    if (!memory) return 0;
+    GLctx.getBufferSubData(target, 0, HEAPU8.subarray(memory, memory + size));
+    LegacyGL.mapped = memory;
+    return memory;
+  },
+  glUnmapBufferARB__deps: ['$LegacyGL', 'free'],
+  glUnmapBufferARB: function(target) {
+    if (LegacyGL.mapped) _free(LegacyGL.mapped);
+    LegacyGL.mapped = 0;
+    return 1;
+  },
+};
+
+// The ARB and EXT names the program calls, forwarded to the current core entry point (the
+// emulation replaces some of those while it starts, so each call looks the target up anew).
+[['glAttachObjectARB', 'glAttachShader', 2], ['glBindBufferARB', 'glBindBuffer', 2],
+ ['glBufferDataARB', 'glBufferData', 4], ['glCompileShaderARB', 'glCompileShader', 1],
+ ['glCreateProgramObjectARB', 'glCreateProgram', 0], ['glCreateShaderObjectARB', 'glCreateShader', 1],
+ ['glDeleteBuffersARB', 'glDeleteBuffers', 2], ['glGenBuffersARB', 'glGenBuffers', 2],
+ ['glGetAttribLocationARB', 'glGetAttribLocation', 2], ['glGetUniformLocationARB', 'glGetUniformLocation', 2],
+ ['glLinkProgramARB', 'glLinkProgram', 1], ['glShaderSourceARB', 'glShaderSource', 4],
+ ['glUseProgramObjectARB', 'glUseProgram', 1], ['glUniform1fARB', 'glUniform1f', 2],
+ ['glUniform2fARB', 'glUniform2f', 3], ['glUniform3fARB', 'glUniform3f', 4], ['glUniform4fARB', 'glUniform4f', 5],
+ ['glBindFramebufferEXT', 'glBindFramebuffer', 2], ['glBindRenderbufferEXT', 'glBindRenderbuffer', 2],
+ ['glCheckFramebufferStatusEXT', 'glCheckFramebufferStatus', 1],
+ ['glFramebufferRenderbufferEXT', 'glFramebufferRenderbuffer', 4],
+ ['glFramebufferTexture2DEXT', 'glFramebufferTexture2D', 5], ['glGenFramebuffersEXT', 'glGenFramebuffers', 2],
+ ['glGenRenderbuffersEXT', 'glGenRenderbuffers', 2], ['glRenderbufferStorageEXT', 'glRenderbufferStorage', 4],
+].forEach(function(entry) {
+  var args = ['a', 'b', 'c', 'd', 'e'].slice(0, entry[2]);
+  LibraryLegacyGL[entry[0]] = new Function(args.join(','), 'return _' + entry[1] + '(' + args.join(',') + ');');
+  LibraryLegacyGL[entry[0] + '__deps'] = [entry[1]];
+});
+
+mergeInto(LibraryManager.library, LibraryLegacyGL);
