@@ -7,6 +7,7 @@
 //   so a colour given once before the vertices drew nothing), then handed to the emulation
 //   as primitives WebGL has: quads and quad strips as triangles, polygons as fans, lines
 //   wider than one pixel as screen-space quads (WebGL draws every line one pixel wide).
+// - Texture formats: WebGL 2 takes only OpenGL ES 3's combinations.
 // - gluLookAt multiplies the current matrix as GLU does; gluBuild2DMipmaps uploads and
 //   lets WebGL build the levels.
 // - Lights and materials: spot and attenuation parameters are accepted; the fixed-function
@@ -152,15 +153,31 @@ var LibraryLegacyGL = {
     submit: function(mode, indices) {
       if (indices.length == 0) return;
       var d = LegacyGL.data, F = LegacyGL.FLOATS;
+      var color = LegacyGL.programReadsColor();
       _vellaEmuBegin(mode);
       for (var i = 0; i < indices.length; i++) {
         var o = indices[i] * F;
         if (LegacyGL.usesTexCoord) _vellaEmuTexCoord2f(d[o + 8], d[o + 9]);
         if (LegacyGL.usesNormal) _vellaEmuNormal3f(d[o + 10], d[o + 11], d[o + 12]);
-        _vellaEmuColor4f(d[o + 4], d[o + 5], d[o + 6], d[o + 7]);
+        if (color) _vellaEmuColor4f(d[o + 4], d[o + 5], d[o + 6], d[o + 7]);
         _vellaEmuVertex4f(d[o], d[o + 1], d[o + 2], d[o + 3]);
       }
       _vellaEmuEnd();
+    },
+
+    // A program without a colour input would make the emulation point a missing attribute at
+    // the colours, which leaves an error for glGetError.
+    colorInputs: {},
+    programReadsColor: function() {
+      var id = GL.currProgram;
+      if (!id) return true;
+      var program = GL.programs[id];
+      var known = LegacyGL.colorInputs[id];
+      if (!known || known.program !== program) {
+        known = {program: program, reads: GLctx.getAttribLocation(program, 'a_color') >= 0};
+        LegacyGL.colorInputs[id] = known;
+      }
+      return known.reads;
     },
 
     range: function(first, count) {
@@ -271,6 +288,8 @@ var LibraryLegacyGL = {
   vellaEmuLightfv__deps: LibraryManager.library.glLightfv__deps,
   vellaEmuMaterialfv: LibraryManager.library.glMaterialfv,
   vellaEmuMaterialfv__deps: LibraryManager.library.glMaterialfv__deps,
+  vellaEmuTexImage2D: LibraryManager.library.glTexImage2D,
+  vellaEmuTexImage2D__deps: LibraryManager.library.glTexImage2D__deps,
   vellaEmuLineWidth: LibraryManager.library.glLineWidth,
   vellaEmuLineWidth__deps: LibraryManager.library.glLineWidth__deps,
 
@@ -373,6 +392,20 @@ var LibraryLegacyGL = {
     GLImmediate.matrixLib.mat4.multiply(GLImmediate.matrix[m], view);
     GLImmediate.matricesModified = true;
     GLImmediate.matrixVersion[m] = (GLImmediate.matrixVersion[m] + 1) | 0;
+  },
+
+  // WebGL 2 takes only the internal format, format and type triples of OpenGL ES 3: the
+  // desktop's component counts and unsized formats become the format's own, and depth
+  // textures get a sized depth format with 32-bit integers.
+  glTexImage2D__deps: ['vellaEmuTexImage2D'],
+  glTexImage2D: function(target, level, internalFormat, width, height, border, format, type, pixels) {
+    if (format == 0x1902 /* GL_DEPTH_COMPONENT */) {
+      internalFormat = internalFormat == 0x81A5 /* GL_DEPTH_COMPONENT16 */ ? internalFormat : 0x81A6 /* 24 */;
+      if (!pixels) type = 0x1405 /* GL_UNSIGNED_INT */;
+    } else if (internalFormat <= 4 || internalFormat == 0x1907 /* GL_RGB */ || internalFormat == 0x1908 /* GL_RGBA */) {
+      internalFormat = format;
+    }
+    _vellaEmuTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
   },
 
   gluBuild2DMipmaps__deps: ['glTexImage2D'],
