@@ -8,6 +8,8 @@
 //   as primitives WebGL has: quads and quad strips as triangles, polygons as fans, lines
 //   wider than one pixel as screen-space quads (WebGL draws every line one pixel wide).
 // - Texture formats: WebGL 2 takes only OpenGL ES 3's combinations.
+// - Vertex arrays in several buffers: each attribute is read from the buffer that was bound
+//   when its pointer was given (the emulation reads them all from the last one bound).
 // - gluLookAt multiplies the current matrix as GLU does; gluBuild2DMipmaps uploads and
 //   lets WebGL build the levels.
 // - Lights and materials: spot and attenuation parameters are accepted; the fixed-function
@@ -47,6 +49,18 @@ var LibraryLegacyGL = {
       GLImmediate.flush = function() {
         LegacyGL.sendLighting();
         return flush.apply(GLImmediate, arguments);
+      };
+      // A renderer points every attribute into the one buffer bound at the draw; each is
+      // pointed afterwards at the buffer that was bound when its pointer was given.
+      var createRenderer = GLImmediate.createRenderer;
+      GLImmediate.createRenderer = function() {
+        var renderer = createRenderer.apply(GLImmediate, arguments);
+        var prepare = renderer.prepare;
+        renderer.prepare = function() {
+          prepare.call(renderer);
+          LegacyGL.pointAttributesAtTheirBuffers(renderer);
+        };
+        return renderer;
       };
       Browser.moduleContextCreatedCallbacks.push(function() {
         var shaderSource = GLctx.shaderSource.bind(GLctx);
@@ -95,6 +109,33 @@ var LibraryLegacyGL = {
         body = body.replace(/\battribute\b/g, 'in').replace(/\bvarying\b/g, 'out');
       }
       return ['#version 300 es'].concat(declarations).join('\n') + '\n' + body;
+    },
+
+    // Client attribute (the emulation's numbering) -> the pointer as given and the buffer
+    // bound then (the emulation rewrites the pointer while it prepares a draw).
+    pointers: {},
+
+    setPointer: function(attribute, size, type, stride, pointer) {
+      LegacyGL.pointers[attribute] = {buffer: GLctx.currentArrayBufferBinding, size: size, type: type,
+                                      stride: stride, pointer: pointer};
+    },
+
+    pointAttributesAtTheirBuffers: function(renderer) {
+      if (!GLctx.currentArrayBufferBinding) return;
+      var I = GLImmediate;
+      var point = function(location, attribute, normalized) {
+        var a = LegacyGL.pointers[attribute];
+        if (!a || !a.buffer || !I.enabledClientAttributes[attribute] || !(location >= 0)) return;
+        GLctx.bindBuffer(GLctx.ARRAY_BUFFER, GL.buffers[a.buffer]);
+        GLctx.vertexAttribPointer(location, a.size, a.type, normalized, a.stride, a.pointer);
+      };
+      point(renderer.positionLocation, I.VERTEX, false);
+      if (renderer.hasNormal) point(renderer.normalLocation, I.NORMAL, true);
+      if (renderer.hasColor) point(renderer.colorLocation, I.COLOR, true);
+      if (renderer.hasTextures) {
+        for (var i = 0; i < I.MAX_TEXTURES; i++) point(renderer.texCoordLocations[i], I.TEXTURE0 + i, false);
+      }
+      GLctx.bindBuffer(GLctx.ARRAY_BUFFER, GL.buffers[GLctx.currentArrayBufferBinding]);
     },
 
     sendLighting: function() {
@@ -290,8 +331,37 @@ var LibraryLegacyGL = {
   vellaEmuMaterialfv__deps: LibraryManager.library.glMaterialfv__deps,
   vellaEmuTexImage2D: LibraryManager.library.glTexImage2D,
   vellaEmuTexImage2D__deps: LibraryManager.library.glTexImage2D__deps,
+  vellaEmuVertexPointer: LibraryManager.library.glVertexPointer,
+  vellaEmuVertexPointer__deps: LibraryManager.library.glVertexPointer__deps,
+  vellaEmuNormalPointer: LibraryManager.library.glNormalPointer,
+  vellaEmuNormalPointer__deps: LibraryManager.library.glNormalPointer__deps,
+  vellaEmuColorPointer: LibraryManager.library.glColorPointer,
+  vellaEmuColorPointer__deps: LibraryManager.library.glColorPointer__deps,
+  vellaEmuTexCoordPointer: LibraryManager.library.glTexCoordPointer,
+  vellaEmuTexCoordPointer__deps: LibraryManager.library.glTexCoordPointer__deps,
   vellaEmuLineWidth: LibraryManager.library.glLineWidth,
   vellaEmuLineWidth__deps: LibraryManager.library.glLineWidth__deps,
+
+  glVertexPointer__deps: ['$LegacyGL', 'vellaEmuVertexPointer'],
+  glVertexPointer: function(size, type, stride, pointer) {
+    LegacyGL.setPointer(GLImmediate.VERTEX, size, type, stride, pointer);
+    _vellaEmuVertexPointer(size, type, stride, pointer);
+  },
+  glNormalPointer__deps: ['$LegacyGL', 'vellaEmuNormalPointer'],
+  glNormalPointer: function(type, stride, pointer) {
+    LegacyGL.setPointer(GLImmediate.NORMAL, 3, type, stride, pointer);
+    _vellaEmuNormalPointer(type, stride, pointer);
+  },
+  glColorPointer__deps: ['$LegacyGL', 'vellaEmuColorPointer'],
+  glColorPointer: function(size, type, stride, pointer) {
+    LegacyGL.setPointer(GLImmediate.COLOR, size, type, stride, pointer);
+    _vellaEmuColorPointer(size, type, stride, pointer);
+  },
+  glTexCoordPointer__deps: ['$LegacyGL', 'vellaEmuTexCoordPointer'],
+  glTexCoordPointer: function(size, type, stride, pointer) {
+    LegacyGL.setPointer(GLImmediate.TEXTURE0 + GLImmediate.clientActiveTexture, size, type, stride, pointer);
+    _vellaEmuTexCoordPointer(size, type, stride, pointer);
+  },
 
   glBegin__deps: ['$LegacyGL'],
   glBegin: function(mode) {
