@@ -295,7 +295,8 @@ var LibraryLegacyGL = {
         });
         quads.push(first, first + 1, first + 2, first, first + 2, first + 3);
       }
-      var matrixMode = GLImmediate.currentMatrix == 1 ? 0x1701 : 0x1700;
+      // The emulation numbers its matrices modelview 0, projection 1, textures from 2.
+      var matrixMode = [0x1700, 0x1701][GLImmediate.currentMatrix] || 0x1702 /* GL_TEXTURE */;
       _glMatrixMode(0x1701 /* GL_PROJECTION */);
       _glPushMatrix();
       _glLoadIdentity();
