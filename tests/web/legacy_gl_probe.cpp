@@ -247,6 +247,36 @@ void drawWideLines()
     glLineWidth(1);
 }
 
+// Blended, smoothed lines in perspective, one and two pixels wide, over a light square.
+void drawSmoothLines()
+{
+    pixelCamera();
+    glColor3f(0.9f, 0.9f, 0.85f);
+    glBegin(GL_QUADS);
+    glVertex2f(0, 0);
+    glVertex2f(kSide, 0);
+    glVertex2f(kSide, kSide);
+    glVertex2f(0, kSide);
+    glEnd();
+    perspectiveCamera();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LINE_SMOOTH);
+    for (int width = 1; width <= 2; ++width) {
+        glLineWidth(static_cast<float>(width));
+        glColor4f(0.1f, 0.1f, 0.2f, 0.9f);
+        glBegin(GL_LINE_LOOP);
+        for (int i = 0; i < 7; ++i) {
+            const float a = i * 0.8976f;
+            glVertex3f(1.3f * cosf(a), 1.3f * sinf(a) + (width - 1.5f), 0.4f * width);
+        }
+        glEnd();
+    }
+    glLineWidth(1);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_BLEND);
+}
+
 void drawLitCube()
 {
     perspectiveCamera();
@@ -448,6 +478,7 @@ const Picture kPictures[] = {
     {"colour_before_vertices", drawColourBeforeVertices},
     {"polygon_and_quad_strip", drawPolygonAndQuadStrip},
     {"wide_lines", drawWideLines},
+    {"smooth_lines", drawSmoothLines},
     {"lit_shader", drawLitCube},
     {"derivatives", drawFacets},
     {"mipmaps", drawMipmaps},

@@ -6,8 +6,10 @@
 //   normal current when it was given (the emulation lays a vertex out by the calls it sees,
 //   so a colour given once before the vertices drew nothing), then handed to the emulation
 //   as primitives WebGL has: quads and quad strips as triangles, polygons as fans, lines
-//   wider than one pixel as screen-space quads (WebGL draws every line one pixel wide).
-// - Texture formats: WebGL 2 takes only OpenGL ES 3's combinations.
+//   wider than one pixel or smoothed as screen-space quads (WebGL draws every line one
+//   pixel wide and none smoothed).
+// - Textures: WebGL 2 takes only OpenGL ES 3's format combinations and has no default
+//   texture to set parameters on; the screen is read back as RGBA only.
 // - Vertex arrays in several buffers: each attribute is read from the buffer that was bound
 //   when its pointer was given (the emulation reads them all from the last one bound).
 // - gluLookAt multiplies the current matrix as GLU does; gluBuild2DMipmaps uploads and
@@ -22,9 +24,8 @@
 var LibraryLegacyGL = {
   // $GLEmulation comes first: the emulation's own objects depend on each other in a circle,
   // and entering it there emits them in the order they need.
-  $LegacyGL__deps: ['$GLEmulation', '$GLImmediate', 'glColor4f', 'vellaEmuBegin', 'vellaEmuEnd',
-                    'vellaEmuVertex4f', 'vellaEmuColor4f', 'vellaEmuTexCoord2f', 'vellaEmuNormal3f',
-                    'glMatrixMode', 'glPushMatrix', 'glPopMatrix', 'glLoadIdentity'],
+  $LegacyGL__deps: ['$GLEmulation', '$GLImmediate', 'glEnable', 'glDisable', 'glColor4f', 'vellaEmuBegin', 'vellaEmuEnd',
+                    'vellaEmuVertex4f', 'vellaEmuColor4f', 'vellaEmuTexCoord2f', 'vellaEmuNormal3f'],
   $LegacyGL__postset: 'LegacyGL.install();',
   $LegacyGL: {
     // Per vertex: position (4), colour (4), texture coordinate (2), normal (3).
@@ -39,10 +40,26 @@ var LibraryLegacyGL = {
     texCoord: [0, 0],
     normal: [0, 0, 1],
     lineWidth: 1,
+    lineSmooth: false,
     lightUniforms: {},
 
     install: function() {
       LegacyGL.data = new Float32Array(LegacyGL.FLOATS * 1024);
+      // The emulation drops the capabilities WebGL lacks in its own glEnable, which it puts
+      // in place when it starts; line smoothing is noted on the way in.
+      var init = GLEmulation.init;
+      GLEmulation.init = function() {
+        init.apply(GLEmulation, arguments);
+        var enable = _glEnable, disable = _glDisable;
+        _glEnable = _emscripten_glEnable = function(cap) {
+          if (cap == 0xB20 /* GL_LINE_SMOOTH */) LegacyGL.lineSmooth = true;
+          enable(cap);
+        };
+        _glDisable = _emscripten_glDisable = function(cap) {
+          if (cap == 0xB20 /* GL_LINE_SMOOTH */) LegacyGL.lineSmooth = false;
+          disable(cap);
+        };
+      };
       // Every draw of the emulation goes through flush: the light and material state is
       // sent to the program in use just before it.
       var flush = GLImmediate.flush;
@@ -246,7 +263,7 @@ var LibraryLegacyGL = {
       LegacyGL.recording = false;
       var mode = LegacyGL.mode, count = LegacyGL.count;
       var isLine = mode == 0x1 || mode == 0x2 || mode == 0x3;
-      if (isLine && LegacyGL.lineWidth > 1 && !GL.currProgram) {
+      if (isLine && (LegacyGL.lineWidth > 1 || LegacyGL.smoothLines())) {
         LegacyGL.drawWideLines(LegacyGL.lineSegments(mode, count));
       } else if (mode == 0x7 /* GL_QUADS */) {
         LegacyGL.submit(0x4, LegacyGL.quadsAsTriangles(count));
@@ -259,55 +276,61 @@ var LibraryLegacyGL = {
       }
     },
 
-    clip: function(o) {
-      var d = LegacyGL.data, m = GLImmediate.matrix[0], p = GLImmediate.matrix[1];
-      var e = [0, 0, 0, 0], c = [0, 0, 0, 0];
-      for (var r = 0; r < 4; r++) e[r] = m[r] * d[o] + m[4 + r] * d[o + 1] + m[8 + r] * d[o + 2] + m[12 + r] * d[o + 3];
-      for (var r = 0; r < 4; r++) c[r] = p[r] * e[0] + p[4 + r] * e[1] + p[8 + r] * e[2] + p[12 + r] * e[3];
-      return c;
+    // Smoothed lines show only where they are blended over what is behind them.
+    smoothLines: function() {
+      return LegacyGL.lineSmooth && GLctx.isEnabled(GLctx.BLEND);
     },
 
-    // Each segment becomes a quad as wide as the line, built in clip space and drawn with
-    // identity matrices; the segment's colours and texture coordinates come along.
+    // Across a line, from one side to the other: offsets from its middle in pixels and the
+    // share of its alpha there. A smoothed line fades out over one pixel on each side, as a
+    // desktop driver's coverage does; a line thinner than that keeps its coverage as alpha.
+    lineProfile: function() {
+      var half = LegacyGL.lineWidth / 2;
+      if (!LegacyGL.smoothLines()) return [[-half, 1], [half, 1]];
+      var inner = half - 0.5, outer = half + 0.5;
+      if (inner <= 0) return [[-outer, 0], [0, Math.min(LegacyGL.lineWidth, 1)], [outer, 0]];
+      return [[-outer, 0], [-inner, 1], [inner, 1], [outer, 0]];
+    },
+
+    // Each segment becomes quads across the line's width: their corners are placed in clip
+    // space and taken back through the inverse of the projection and model-view, so the
+    // matrices, the program and its inputs stay as they are. The segment's colours, texture
+    // coordinates and normals come along.
     drawWideLines: function(segments) {
+      var mat4 = GLImmediate.matrixLib.mat4;
+      var toClip = mat4.multiply(GLImmediate.matrix[1], GLImmediate.matrix[0], mat4.create());
+      var fromClip = mat4.inverse(toClip, mat4.create());
+      if (!fromClip) return;
       var viewport = GLctx.getParameter(GLctx.VIEWPORT);
-      var F = LegacyGL.FLOATS, d = LegacyGL.data, half = LegacyGL.lineWidth / 2;
+      var F = LegacyGL.FLOATS, profile = LegacyGL.lineProfile();
       var recorded = LegacyGL.count;
-      var quads = [];
+      var triangles = [];
+      var corner = function(c, from, px, py, alphaShare) {
+        var p = mat4.multiplyVec4(fromClip, [c[0] + px * c[3], c[1] + py * c[3], c[2], c[3]], []);
+        LegacyGL.vertex(p[0] / p[3], p[1] / p[3], p[2] / p[3], 1);
+        var o = (LegacyGL.count - 1) * F;
+        LegacyGL.data.copyWithin(o + 4, from + 4, from + F);
+        LegacyGL.data[o + 7] *= alphaShare;
+        return LegacyGL.count - 1;
+      };
       for (var s = 0; s + 1 < segments.length; s += 2) {
         var a = segments[s] * F, b = segments[s + 1] * F;
-        var ca = LegacyGL.clip(a), cb = LegacyGL.clip(b);
+        var ca = mat4.multiplyVec4(toClip, Array.from(LegacyGL.data.subarray(a, a + 4)), []);
+        var cb = mat4.multiplyVec4(toClip, Array.from(LegacyGL.data.subarray(b, b + 4)), []);
         if (ca[3] <= 0 || cb[3] <= 0) continue;
         var dx = (cb[0] / cb[3] - ca[0] / ca[3]) * viewport[2];
         var dy = (cb[1] / cb[3] - ca[1] / ca[3]) * viewport[3];
         var length = Math.sqrt(dx * dx + dy * dy);
         if (length == 0) continue;
-        // Perpendicular offset of half the width in pixels, as normalised device units.
-        var ox = -dy / length * half * 2 / viewport[2];
-        var oy = dx / length * half * 2 / viewport[3];
-        var corners = [[ca, a, 1], [ca, a, -1], [cb, b, -1], [cb, b, 1]];
-        var first = LegacyGL.count;
-        corners.forEach(function(k) {
-          var c = k[0], side = k[2];
-          LegacyGL.vertex(c[0] + ox * side * c[3], c[1] + oy * side * c[3], c[2], c[3]);
-          var o = (LegacyGL.count - 1) * F;
-          LegacyGL.data.copyWithin(o + 4, k[1] + 4, k[1] + F);
+        // One pixel across the line in normalised device units.
+        var nx = -dy / length * 2 / viewport[2], ny = dx / length * 2 / viewport[3];
+        var row = profile.map(function(p) {
+          return [corner(ca, a, nx * p[0], ny * p[0], p[1]), corner(cb, b, nx * p[0], ny * p[0], p[1])];
         });
-        quads.push(first, first + 1, first + 2, first, first + 2, first + 3);
+        for (var i = 0; i + 1 < row.length; i++)
+          triangles.push(row[i][0], row[i + 1][0], row[i + 1][1], row[i][0], row[i + 1][1], row[i][1]);
       }
-      // The emulation numbers its matrices modelview 0, projection 1, textures from 2.
-      var matrixMode = [0x1700, 0x1701][GLImmediate.currentMatrix] || 0x1702 /* GL_TEXTURE */;
-      _glMatrixMode(0x1701 /* GL_PROJECTION */);
-      _glPushMatrix();
-      _glLoadIdentity();
-      _glMatrixMode(0x1700 /* GL_MODELVIEW */);
-      _glPushMatrix();
-      _glLoadIdentity();
-      LegacyGL.submit(0x4, quads);
-      _glPopMatrix();
-      _glMatrixMode(0x1701);
-      _glPopMatrix();
-      _glMatrixMode(matrixMode);
+      LegacyGL.submit(0x4, triangles);
       LegacyGL.count = recorded;
     },
   },
@@ -340,6 +363,10 @@ var LibraryLegacyGL = {
   vellaEmuColorPointer__deps: LibraryManager.library.glColorPointer__deps,
   vellaEmuTexCoordPointer: LibraryManager.library.glTexCoordPointer,
   vellaEmuTexCoordPointer__deps: LibraryManager.library.glTexCoordPointer__deps,
+  vellaEmuTexParameteri: LibraryManager.library.glTexParameteri,
+  vellaEmuTexParameteri__deps: LibraryManager.library.glTexParameteri__deps,
+  vellaEmuReadPixels: LibraryManager.library.glReadPixels,
+  vellaEmuReadPixels__deps: LibraryManager.library.glReadPixels__deps,
   vellaEmuLineWidth: LibraryManager.library.glLineWidth,
   vellaEmuLineWidth__deps: LibraryManager.library.glLineWidth__deps,
 
@@ -477,6 +504,37 @@ var LibraryLegacyGL = {
       internalFormat = format;
     }
     _vellaEmuTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+  },
+
+  // Desktop GL has a default texture that parameters may be set on; WebGL has none and
+  // reports an error, so with no texture bound the call is dropped.
+  glTexParameteri__deps: ['vellaEmuTexParameteri'],
+  glTexParameteri: function(target, pname, param) {
+    if (target == 0xDE1 /* GL_TEXTURE_2D */ && !GLctx.getParameter(0x8069 /* GL_TEXTURE_BINDING_2D */)) return;
+    _vellaEmuTexParameteri(target, pname, param);
+  },
+
+  // WebGL reads the screen only as RGBA bytes (or one other format of its choosing): RGB
+  // is read as RGBA and packed down, rows aligned as GL_PACK_ALIGNMENT says.
+  glReadPixels__deps: ['vellaEmuReadPixels'],
+  glReadPixels: function(x, y, width, height, format, type, pixels) {
+    if (format != 0x1907 /* GL_RGB */ || type != 0x1401 /* GL_UNSIGNED_BYTE */ ||
+        GLctx.getParameter(0x88ED /* GL_PIXEL_PACK_BUFFER_BINDING */)) {
+      _vellaEmuReadPixels(x, y, width, height, format, type, pixels);
+      return;
+    }
+    var rgba = new Uint8Array(width * height * 4);
+    GLctx.readPixels(x, y, width, height, 0x1908 /* GL_RGBA */, type, rgba);
+    var alignment = GLctx.getParameter(0x0D05 /* GL_PACK_ALIGNMENT */);
+    var rowBytes = Math.ceil(width * 3 / alignment) * alignment;
+    for (var row = 0; row < height; row++) {
+      var to = pixels + row * rowBytes, from = row * width * 4;
+      for (var i = 0; i < width; i++, to += 3, from += 4) {
+        HEAPU8[to] = rgba[from];
+        HEAPU8[to + 1] = rgba[from + 1];
+        HEAPU8[to + 2] = rgba[from + 2];
+      }
+    }
   },
 
   gluBuild2DMipmaps__deps: ['glTexImage2D'],
