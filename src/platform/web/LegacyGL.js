@@ -46,20 +46,17 @@ var LibraryLegacyGL = {
     install: function() {
       LegacyGL.data = new Float32Array(LegacyGL.FLOATS * 1024);
       // The emulation drops the capabilities WebGL lacks in its own glEnable, which it puts
-      // in place when it starts; line smoothing is noted on the way in.
-      var init = GLEmulation.init;
-      GLEmulation.init = function() {
-        init.apply(GLEmulation, arguments);
-        var enable = _glEnable, disable = _glDisable;
-        _glEnable = _emscripten_glEnable = function(cap) {
-          if (cap == 0xB20 /* GL_LINE_SMOOTH */) LegacyGL.lineSmooth = true;
-          enable(cap);
+      // in place when it starts (before or after this, as the build orders it); line
+      // smoothing is noted on the way in.
+      if (GLEmulation.hasRunInit) {
+        LegacyGL.noteLineSmoothing();
+      } else {
+        var init = GLEmulation.init;
+        GLEmulation.init = function() {
+          init.apply(GLEmulation, arguments);
+          LegacyGL.noteLineSmoothing();
         };
-        _glDisable = _emscripten_glDisable = function(cap) {
-          if (cap == 0xB20 /* GL_LINE_SMOOTH */) LegacyGL.lineSmooth = false;
-          disable(cap);
-        };
-      };
+      }
       // Every draw of the emulation goes through flush: the light and material state is
       // sent to the program in use just before it.
       var flush = GLImmediate.flush;
@@ -86,6 +83,18 @@ var LibraryLegacyGL = {
           shaderSource(shader, LegacyGL.translateShader(source, fragment));
         };
       });
+    },
+
+    noteLineSmoothing: function() {
+      var enable = _glEnable, disable = _glDisable;
+      _glEnable = _emscripten_glEnable = function(cap) {
+        if (cap == 0xB20 /* GL_LINE_SMOOTH */) LegacyGL.lineSmooth = true;
+        enable(cap);
+      };
+      _glDisable = _emscripten_glDisable = function(cap) {
+        if (cap == 0xB20 /* GL_LINE_SMOOTH */) LegacyGL.lineSmooth = false;
+        disable(cap);
+      };
     },
 
     // Every shader is compiled as GLSL ES 3.00, the version in which WebGL 2 has derivatives
