@@ -247,7 +247,8 @@ void drawWideLines()
     glLineWidth(1);
 }
 
-// Blended, smoothed lines in perspective, one and two pixels wide, over a light square.
+// Blended, smoothed lines in perspective, from thinner than a pixel to two pixels wide, over
+// a light square.
 void drawSmoothLines()
 {
     pixelCamera();
@@ -262,13 +263,14 @@ void drawSmoothLines()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_LINE_SMOOTH);
-    for (int width = 1; width <= 2; ++width) {
-        glLineWidth(static_cast<float>(width));
+    const float widths[3] = {0.6f, 1.0f, 2.0f};
+    for (int k = 0; k < 3; ++k) {
+        glLineWidth(widths[k]);
         glColor4f(0.1f, 0.1f, 0.2f, 0.9f);
         glBegin(GL_LINE_LOOP);
         for (int i = 0; i < 7; ++i) {
             const float a = i * 0.8976f;
-            glVertex3f(1.3f * cosf(a), 1.3f * sinf(a) + (width - 1.5f), 0.4f * width);
+            glVertex3f(1.3f * cosf(a) + 0.5f * (k - 1), 1.3f * sinf(a) + 0.7f * (k - 1), 0.4f * k);
         }
         glEnd();
     }

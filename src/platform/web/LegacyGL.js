@@ -292,12 +292,13 @@ var LibraryLegacyGL = {
 
     // Across a line, from one side to the other: offsets from its middle in pixels and the
     // share of its alpha there. A smoothed line fades out over one pixel on each side, as a
-    // desktop driver's coverage does; a line thinner than that keeps its coverage as alpha.
+    // desktop driver's coverage does.
     lineProfile: function() {
-      var half = LegacyGL.lineWidth / 2;
+      // Below a pixel a desktop driver draws a line one pixel wide.
+      var half = Math.max(LegacyGL.lineWidth, 1) / 2;
       if (!LegacyGL.smoothLines()) return [[-half, 1], [half, 1]];
       var inner = half - 0.5, outer = half + 0.5;
-      if (inner <= 0) return [[-outer, 0], [0, Math.min(LegacyGL.lineWidth, 1)], [outer, 0]];
+      if (inner <= 0) return [[-outer, 0], [0, 1], [outer, 0]];
       return [[-outer, 0], [-inner, 1], [inner, 1], [outer, 0]];
     },
 
