@@ -63,13 +63,17 @@ bool FrameCapture::writeBackBuffer(const std::string& path, int width, int heigh
         logLine("cannot capture " + path + ": the window has no size");
         return false;
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    pixels.resize(rowBytes * static_cast<std::size_t>(height));
-    flipped.resize(pixels.size());
+    const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    pixels.resize(pixelCount * 4);
+    flipped.resize(pixelCount * 3);
 
+    // Only the read's own errors count: the drawing's were the drawing's.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // RGBA: the one format every OpenGL, OpenGL ES and WebGL reads back.
     source.bindForReading(width, height, samples);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     const GLenum error = glGetError();
@@ -78,10 +82,14 @@ bool FrameCapture::writeBackBuffer(const std::string& path, int width, int heigh
         return false;
     }
 
-    // OpenGL rows run bottom-up; the file is written top row first.
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[static_cast<std::size_t>(y) * rowBytes],
-                    &pixels[static_cast<std::size_t>(height - 1 - y) * rowBytes], rowBytes);
+    // OpenGL rows run bottom-up; the file is written top row first, without
+    // the alpha channel.
+    unsigned char* out = flipped.data();
+    for (int y = height - 1; y >= 0; --y) {
+        const unsigned char* in = &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4];
+        for (int x = 0; x < width; ++x, in += 4, out += 3)
+            std::memcpy(out, in, 3);
+    }
 
     std::string reason;
     const bool ok = writePngRGB(path, width, height, flipped.data(), reason);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "core/DebugMessages.h"
 #include "core/Demo.h"
@@ -17,6 +18,7 @@
 #include "math/Random.h"
 #include "platform/GLWindow.h"
 #include "platform/KeyCodes.h"
+#include "platform/MainLoop.h"
 #include "platform/ProcessClock.h"
 #include "poemdisk/PoetryDisk.h"
 #include "render/DemoSystem.h"
@@ -340,12 +342,11 @@ int Production::finish()
 
 int runProduction(const CommandLineOptions& options, Production::Kind kind)
 {
-    Production run(options, kind);
-    if (!run.start())
-        return run.getExitStatus();
-    while (run.frame()) {
-    }
-    return run.finish();
+    // On the heap: in a browser the loop outlives this call's stack frame.
+    auto run = std::make_shared<Production>(options, kind);
+    if (!run->start())
+        return run->getExitStatus();
+    return runMainLoop([run] { return run->frame(); }, [run] { return run->finish(); });
 }
 
 }  // namespace democore

@@ -21,11 +21,18 @@ bool parseInt(const std::string& word, int& value)
     return result.ec == std::errc() && result.ptr == end;
 }
 
+// The whole word as a number in the C locale. Not std::from_chars: the
+// standard library of the web build has it for integers only.
 bool parseFloat(const std::string& word, float& value)
 {
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end;
+    std::istringstream in(word);
+    in.imbue(std::locale::classic());
+    float read = 0.0f;
+    in >> std::noskipws >> read;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof())
+        return false;
+    value = read;
+    return true;
 }
 
 // One setting or point line; false when it has the shape of a known line

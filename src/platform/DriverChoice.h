@@ -1,7 +1,7 @@
 #pragma once
 // Which of SDL's video and audio drivers to use on this system, decided
-// before each subsystem starts. The system's form lives in
-// DriverChoicePosix.cpp and DriverChoiceWindows.cpp.
+// before each subsystem starts, and which kind of OpenGL context to ask for. The system's form lives in
+// DriverChoicePosix.cpp, DriverChoiceWindows.cpp and DriverChoiceWeb.cpp.
 
 #include <string>
 
@@ -14,5 +14,15 @@ std::string soundDriverHint();
 // SDL's video driver hint ("x11"), or empty to leave SDL its own choice. The
 // environment's SDL_VIDEODRIVER still wins over it.
 std::string videoDriverHint();
+
+// The OpenGL context the window asks SDL for: natively the compatibility
+// profile of any version (version 0); in a browser OpenGL ES 3.0, i.e.
+// WebGL 2, with emscripten's emulation of the fixed-function pipeline.
+struct GLContextRequest {
+    bool embedded = false;  // OpenGL ES rather than the compatibility profile
+    int majorVersion = 0;
+    int minorVersion = 0;
+};
+GLContextRequest glContextRequest();
 
 }  // namespace democore

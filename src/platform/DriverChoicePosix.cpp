@@ -48,4 +48,9 @@ std::string videoDriverHint()
     return "x11";
 }
 
+GLContextRequest glContextRequest()
+{
+    return {};
+}
+
 }  // namespace democore

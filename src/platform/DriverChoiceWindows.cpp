@@ -16,4 +16,9 @@ std::string videoDriverHint()
     return "";
 }
 
+GLContextRequest glContextRequest()
+{
+    return {};
+}
+
 }  // namespace democore

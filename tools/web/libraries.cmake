@@ -1,0 +1,40 @@
+# The libraries of the web build: the static ones that tools/web/libraries.sh
+# builds into VELLA_WEB_PREFIX, under the target names the Linux build uses.
+# OpenGL, GLU and GLEW are emscripten's own (its WebGL library and headers),
+# so their targets carry nothing; the executable's link options choose the
+# WebGL version (tools/web/executable.cmake).
+if(NOT VELLA_WEB_PREFIX)
+    message(FATAL_ERROR "VELLA_WEB_PREFIX must name the web-built libraries (tools/web/build.sh sets it)")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH ${VELLA_WEB_PREFIX})
+list(APPEND CMAKE_PREFIX_PATH ${VELLA_WEB_PREFIX})
+# Opus installs no CMake package of its own; the Windows build's finder serves.
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_SOURCE_DIR}/tools/windows)
+# Without it a throw aborts the program instead of reaching its handler.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Ours, not the package of emscripten's own SDL port, which its sysroot holds.
+set(SDL2_DIR ${VELLA_WEB_PREFIX}/lib/cmake/SDL2)
+find_package(SDL2 CONFIG REQUIRED)
+
+add_library(OpenGL::GL INTERFACE IMPORTED)
+add_library(OpenGL::GLU INTERFACE IMPORTED)
+add_library(GLEW::GLEW INTERFACE IMPORTED)
+
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+
+find_package(SndFile CONFIG REQUIRED)
+add_library(PkgConfig::SNDFILE ALIAS SndFile::sndfile)
+find_package(Vorbis CONFIG REQUIRED)
+add_library(PkgConfig::VORBIS INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::VORBIS INTERFACE Vorbis::vorbis)
+
+find_path(KISSFFT_INCLUDE_DIR kiss_fft.h PATH_SUFFIXES kissfft REQUIRED)
+find_library(KISSFFT_LIBRARY kissfft-float REQUIRED)
+add_library(vella_kissfft INTERFACE)
+target_include_directories(vella_kissfft INTERFACE ${KISSFFT_INCLUDE_DIR})
+target_compile_definitions(vella_kissfft INTERFACE kiss_fft_scalar=float)
+target_link_libraries(vella_kissfft INTERFACE ${KISSFFT_LIBRARY})
