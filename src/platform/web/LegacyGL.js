@@ -9,7 +9,7 @@
 //   wider than one pixel or smoothed as screen-space quads (WebGL draws every line one
 //   pixel wide and none smoothed).
 // - Textures: WebGL 2 takes only OpenGL ES 3's format combinations and has no default
-//   texture to set parameters on; the screen is read back as RGBA only.
+//   texture to set parameters on.
 // - Vertex arrays in several buffers: each attribute is read from the buffer that was bound
 //   when its pointer was given (the emulation reads them all from the last one bound).
 // - gluLookAt multiplies the current matrix as GLU does; gluBuild2DMipmaps uploads and
@@ -375,8 +375,6 @@ var LibraryLegacyGL = {
   vellaEmuTexCoordPointer__deps: LibraryManager.library.glTexCoordPointer__deps,
   vellaEmuTexParameteri: LibraryManager.library.glTexParameteri,
   vellaEmuTexParameteri__deps: LibraryManager.library.glTexParameteri__deps,
-  vellaEmuReadPixels: LibraryManager.library.glReadPixels,
-  vellaEmuReadPixels__deps: LibraryManager.library.glReadPixels__deps,
   vellaEmuLineWidth: LibraryManager.library.glLineWidth,
   vellaEmuLineWidth__deps: LibraryManager.library.glLineWidth__deps,
 
@@ -522,29 +520,6 @@ var LibraryLegacyGL = {
   glTexParameteri: function(target, pname, param) {
     if (target == 0xDE1 /* GL_TEXTURE_2D */ && !GLctx.getParameter(0x8069 /* GL_TEXTURE_BINDING_2D */)) return;
     _vellaEmuTexParameteri(target, pname, param);
-  },
-
-  // WebGL reads the screen only as RGBA bytes (or one other format of its choosing): RGB
-  // is read as RGBA and packed down, rows aligned as GL_PACK_ALIGNMENT says.
-  glReadPixels__deps: ['vellaEmuReadPixels'],
-  glReadPixels: function(x, y, width, height, format, type, pixels) {
-    if (format != 0x1907 /* GL_RGB */ || type != 0x1401 /* GL_UNSIGNED_BYTE */ ||
-        GLctx.getParameter(0x88ED /* GL_PIXEL_PACK_BUFFER_BINDING */)) {
-      _vellaEmuReadPixels(x, y, width, height, format, type, pixels);
-      return;
-    }
-    var rgba = new Uint8Array(width * height * 4);
-    GLctx.readPixels(x, y, width, height, 0x1908 /* GL_RGBA */, type, rgba);
-    var alignment = GLctx.getParameter(0x0D05 /* GL_PACK_ALIGNMENT */);
-    var rowBytes = Math.ceil(width * 3 / alignment) * alignment;
-    for (var row = 0; row < height; row++) {
-      var to = pixels + row * rowBytes, from = row * width * 4;
-      for (var i = 0; i < width; i++, to += 3, from += 4) {
-        HEAPU8[to] = rgba[from];
-        HEAPU8[to + 1] = rgba[from + 1];
-        HEAPU8[to + 2] = rgba[from + 2];
-      }
-    }
   },
 
   gluBuild2DMipmaps__deps: ['glTexImage2D'],
