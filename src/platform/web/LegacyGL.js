@@ -2,8 +2,9 @@
 // differently from a desktop driver, mended once here so the drawing code stays the same on
 // every system. Linked with --js-library after the emulation, whose entry points it wraps.
 //
-// - glBegin/glEnd are recorded here, each vertex with the colour, texture coordinate and
-//   normal current when it was given (the emulation lays a vertex out by the calls it sees,
+// - glBegin/glEnd are recorded here (the vertex, colour, texture coordinate and normal calls
+//   the engine makes), each vertex with the colour, texture coordinate and normal current
+//   when it was given (the emulation lays a vertex out by the calls it sees,
 //   so a colour given once before the vertices drew nothing), then handed to the emulation
 //   as primitives WebGL has: quads and quad strips as triangles, polygons as fans, lines
 //   wider than one pixel or smoothed as screen-space quads (WebGL draws every line one
@@ -157,7 +158,6 @@ var LibraryLegacyGL = {
       };
       point(renderer.positionLocation, I.VERTEX, false);
       if (renderer.hasNormal) point(renderer.normalLocation, I.NORMAL, true);
-      if (renderer.hasColor) point(renderer.colorLocation, I.COLOR, true);
       if (renderer.hasTextures) {
         for (var i = 0; i < I.MAX_TEXTURES; i++) point(renderer.texCoordLocations[i], I.TEXTURE0 + i, false);
       }
@@ -369,8 +369,6 @@ var LibraryLegacyGL = {
   vellaEmuVertexPointer__deps: LibraryManager.library.glVertexPointer__deps,
   vellaEmuNormalPointer: LibraryManager.library.glNormalPointer,
   vellaEmuNormalPointer__deps: LibraryManager.library.glNormalPointer__deps,
-  vellaEmuColorPointer: LibraryManager.library.glColorPointer,
-  vellaEmuColorPointer__deps: LibraryManager.library.glColorPointer__deps,
   vellaEmuTexCoordPointer: LibraryManager.library.glTexCoordPointer,
   vellaEmuTexCoordPointer__deps: LibraryManager.library.glTexCoordPointer__deps,
   vellaEmuTexParameteri: LibraryManager.library.glTexParameteri,
@@ -387,11 +385,6 @@ var LibraryLegacyGL = {
   glNormalPointer: function(type, stride, pointer) {
     LegacyGL.setPointer(GLImmediate.NORMAL, 3, type, stride, pointer);
     _vellaEmuNormalPointer(type, stride, pointer);
-  },
-  glColorPointer__deps: ['$LegacyGL', 'vellaEmuColorPointer'],
-  glColorPointer: function(size, type, stride, pointer) {
-    LegacyGL.setPointer(GLImmediate.COLOR, size, type, stride, pointer);
-    _vellaEmuColorPointer(size, type, stride, pointer);
   },
   glTexCoordPointer__deps: ['$LegacyGL', 'vellaEmuTexCoordPointer'],
   glTexCoordPointer: function(size, type, stride, pointer) {
@@ -415,18 +408,6 @@ var LibraryLegacyGL = {
   glVertex3f: function(x, y, z) {
     LegacyGL.vertex(x, y, z, 1);
   },
-  glVertex4f__deps: ['$LegacyGL'],
-  glVertex4f: function(x, y, z, w) {
-    LegacyGL.vertex(x, y, z, w);
-  },
-  glVertex2fv__deps: ['$LegacyGL'],
-  glVertex2fv: function(p) {
-    LegacyGL.vertex(HEAPF32[p >> 2], HEAPF32[(p >> 2) + 1], 0, 1);
-  },
-  glVertex3fv__deps: ['$LegacyGL'],
-  glVertex3fv: function(p) {
-    LegacyGL.vertex(HEAPF32[p >> 2], HEAPF32[(p >> 2) + 1], HEAPF32[(p >> 2) + 2], 1);
-  },
   glColor4f__deps: ['$LegacyGL', 'vellaEmuColor4f'],
   glColor4f: function(r, g, b, a) {
     var c = LegacyGL.color;
@@ -444,14 +425,6 @@ var LibraryLegacyGL = {
   glColor4fv__deps: ['glColor4f'],
   glColor4fv: function(p) {
     _glColor4f(HEAPF32[p >> 2], HEAPF32[(p >> 2) + 1], HEAPF32[(p >> 2) + 2], HEAPF32[(p >> 2) + 3]);
-  },
-  glColor3fv__deps: ['glColor4f'],
-  glColor3fv: function(p) {
-    _glColor4f(HEAPF32[p >> 2], HEAPF32[(p >> 2) + 1], HEAPF32[(p >> 2) + 2], 1);
-  },
-  glColor4ub__deps: ['glColor4f'],
-  glColor4ub: function(r, g, b, a) {
-    _glColor4f((r & 255) / 255, (g & 255) / 255, (b & 255) / 255, (a & 255) / 255);
   },
   glTexCoord2f__deps: ['$LegacyGL'],
   glTexCoord2f: function(s, t) {
