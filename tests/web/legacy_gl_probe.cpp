@@ -344,6 +344,8 @@ void drawMipmaps()
     glDisable(GL_TEXTURE_2D);
 }
 
+// Square points, then blended, smoothed ones (round on a desktop driver) of growing size,
+// opaque: Mesa's smoothed points take their alpha from the coverage alone.
 void drawPoints()
 {
     pixelCamera();
@@ -351,8 +353,20 @@ void drawPoints()
     glColor3f(1, 1, 0);
     glBegin(GL_POINTS);
     for (int i = 0; i < 8; ++i)
-        glVertex2f(14.5f + i * 14, 64.5f);
+        glVertex2f(14.5f + i * 14, 40.5f);
     glEnd();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POINT_SMOOTH);
+    glColor4f(0.9f, 0.9f, 1, 1);
+    for (int i = 0; i < 8; ++i) {
+        glPointSize(2.0f + i * 1.5f);
+        glBegin(GL_POINTS);
+        glVertex2f(12.3f + i * 14, 90.7f);
+        glEnd();
+    }
+    glDisable(GL_POINT_SMOOTH);
+    glDisable(GL_BLEND);
     glPointSize(1);
 }
 

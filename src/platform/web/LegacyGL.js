@@ -7,8 +7,8 @@
 //   when it was given (the emulation lays a vertex out by the calls it sees,
 //   so a colour given once before the vertices drew nothing), then handed to the emulation
 //   as primitives WebGL has: quads and quad strips as triangles, polygons as fans, lines
-//   wider than one pixel or smoothed as screen-space quads (WebGL draws every line one
-//   pixel wide and none smoothed).
+//   wider than one pixel or smoothed as screen-space quads, smoothed points as discs
+//   (WebGL draws every line one pixel wide, none smoothed, and points square).
 // - Textures: WebGL 2 takes only OpenGL ES 3's format combinations and has no default
 //   texture to set parameters on.
 // - Vertex arrays in several buffers: each attribute is read from the buffer that was bound
@@ -42,20 +42,21 @@ var LibraryLegacyGL = {
     normal: [0, 0, 1],
     lineWidth: 1,
     lineSmooth: false,
+    pointSmooth: false,
     lightUniforms: {},
 
     install: function() {
       LegacyGL.data = new Float32Array(LegacyGL.FLOATS * 1024);
       // The emulation drops the capabilities WebGL lacks in its own glEnable, which it puts
-      // in place when it starts (before or after this, as the build orders it); line
-      // smoothing is noted on the way in.
+      // in place when it starts (before or after this, as the build orders it); line and
+      // point smoothing are noted on the way in.
       if (GLEmulation.hasRunInit) {
-        LegacyGL.noteLineSmoothing();
+        LegacyGL.noteSmoothing();
       } else {
         var init = GLEmulation.init;
         GLEmulation.init = function() {
           init.apply(GLEmulation, arguments);
-          LegacyGL.noteLineSmoothing();
+          LegacyGL.noteSmoothing();
         };
       }
       // Every draw of the emulation goes through flush: the light and material state is
@@ -86,14 +87,18 @@ var LibraryLegacyGL = {
       });
     },
 
-    noteLineSmoothing: function() {
+    noteSmoothing: function() {
       var enable = _glEnable, disable = _glDisable;
+      var note = function(cap, on) {
+        if (cap == 0xB20 /* GL_LINE_SMOOTH */) LegacyGL.lineSmooth = on;
+        if (cap == 0xB10 /* GL_POINT_SMOOTH */) LegacyGL.pointSmooth = on;
+      };
       _glEnable = _emscripten_glEnable = function(cap) {
-        if (cap == 0xB20 /* GL_LINE_SMOOTH */) LegacyGL.lineSmooth = true;
+        note(cap, true);
         enable(cap);
       };
       _glDisable = _emscripten_glDisable = function(cap) {
-        if (cap == 0xB20 /* GL_LINE_SMOOTH */) LegacyGL.lineSmooth = false;
+        note(cap, false);
         disable(cap);
       };
     },
@@ -274,6 +279,8 @@ var LibraryLegacyGL = {
       var isLine = mode == 0x1 || mode == 0x2 || mode == 0x3;
       if (isLine && (LegacyGL.lineWidth > 1 || LegacyGL.smoothLines())) {
         LegacyGL.drawWideLines(LegacyGL.lineSegments(mode, count));
+      } else if (mode == 0x0 /* GL_POINTS */ && LegacyGL.pointSmooth && GLctx.isEnabled(GLctx.BLEND)) {
+        LegacyGL.drawRoundPoints(count);
       } else if (mode == 0x7 /* GL_QUADS */) {
         LegacyGL.submit(0x4, LegacyGL.quadsAsTriangles(count));
       } else if (mode == 0x8 /* GL_QUAD_STRIP */) {
@@ -302,43 +309,88 @@ var LibraryLegacyGL = {
       return [[-outer, 0], [-inner, 1], [inner, 1], [outer, 0]];
     },
 
-    // Each segment becomes quads across the line's width: their corners are placed in clip
-    // space and taken back through the inverse of the projection and model-view, so the
-    // matrices, the program and its inputs stay as they are. The segment's colours, texture
-    // coordinates and normals come along.
-    drawWideLines: function(segments) {
+    // Vertices placed in pixels around recorded ones: each recorded position is taken to clip
+    // space, moved there, and taken back through the inverse of the projection and
+    // model-view, so the matrices, the program and its inputs stay as they are. The new
+    // vertex takes the recorded one's colour (its alpha scaled), texture coordinate and
+    // normal.
+    screenSpace: function() {
       var mat4 = GLImmediate.matrixLib.mat4;
       var toClip = mat4.multiply(GLImmediate.matrix[1], GLImmediate.matrix[0], mat4.create());
       var fromClip = mat4.inverse(toClip, mat4.create());
-      if (!fromClip) return;
+      if (!fromClip) return null;
       var viewport = GLctx.getParameter(GLctx.VIEWPORT);
-      var F = LegacyGL.FLOATS, profile = LegacyGL.lineProfile();
+      var F = LegacyGL.FLOATS;
+      return {
+        // One pixel in normalised device units, across and up.
+        pixelX: 2 / viewport[2],
+        pixelY: 2 / viewport[3],
+        clip: function(vertex) {
+          var o = vertex * F;
+          return mat4.multiplyVec4(toClip, Array.from(LegacyGL.data.subarray(o, o + 4)), []);
+        },
+        // A vertex dx, dy normalised device units from clip position c of recorded vertex
+        // `from`; its index.
+        place: function(c, from, dx, dy, alphaShare) {
+          var p = mat4.multiplyVec4(fromClip, [c[0] + dx * c[3], c[1] + dy * c[3], c[2], c[3]], []);
+          LegacyGL.vertex(p[0] / p[3], p[1] / p[3], p[2] / p[3], 1);
+          var o = (LegacyGL.count - 1) * F;
+          LegacyGL.data.copyWithin(o + 4, from * F + 4, from * F + F);
+          LegacyGL.data[o + 7] *= alphaShare;
+          return LegacyGL.count - 1;
+        },
+      };
+    },
+
+    // Each segment becomes quads across the line's width, as lineProfile lays them out.
+    drawWideLines: function(segments) {
+      var screen = LegacyGL.screenSpace();
+      if (!screen) return;
+      var profile = LegacyGL.lineProfile();
       var recorded = LegacyGL.count;
       var triangles = [];
-      var corner = function(c, from, px, py, alphaShare) {
-        var p = mat4.multiplyVec4(fromClip, [c[0] + px * c[3], c[1] + py * c[3], c[2], c[3]], []);
-        LegacyGL.vertex(p[0] / p[3], p[1] / p[3], p[2] / p[3], 1);
-        var o = (LegacyGL.count - 1) * F;
-        LegacyGL.data.copyWithin(o + 4, from + 4, from + F);
-        LegacyGL.data[o + 7] *= alphaShare;
-        return LegacyGL.count - 1;
-      };
       for (var s = 0; s + 1 < segments.length; s += 2) {
-        var a = segments[s] * F, b = segments[s + 1] * F;
-        var ca = mat4.multiplyVec4(toClip, Array.from(LegacyGL.data.subarray(a, a + 4)), []);
-        var cb = mat4.multiplyVec4(toClip, Array.from(LegacyGL.data.subarray(b, b + 4)), []);
+        var a = segments[s], b = segments[s + 1];
+        var ca = screen.clip(a), cb = screen.clip(b);
         if (ca[3] <= 0 || cb[3] <= 0) continue;
-        var dx = (cb[0] / cb[3] - ca[0] / ca[3]) * viewport[2];
-        var dy = (cb[1] / cb[3] - ca[1] / ca[3]) * viewport[3];
+        var dx = (cb[0] / cb[3] - ca[0] / ca[3]) / screen.pixelX;
+        var dy = (cb[1] / cb[3] - ca[1] / ca[3]) / screen.pixelY;
         var length = Math.sqrt(dx * dx + dy * dy);
         if (length == 0) continue;
-        // One pixel across the line in normalised device units.
-        var nx = -dy / length * 2 / viewport[2], ny = dx / length * 2 / viewport[3];
+        var nx = -dy / length * screen.pixelX, ny = dx / length * screen.pixelY;
         var row = profile.map(function(p) {
-          return [corner(ca, a, nx * p[0], ny * p[0], p[1]), corner(cb, b, nx * p[0], ny * p[0], p[1])];
+          return [screen.place(ca, a, nx * p[0], ny * p[0], p[1]), screen.place(cb, b, nx * p[0], ny * p[0], p[1])];
         });
         for (var i = 0; i + 1 < row.length; i++)
           triangles.push(row[i][0], row[i + 1][0], row[i + 1][1], row[i][0], row[i + 1][1], row[i][1]);
+      }
+      LegacyGL.submit(0x4, triangles);
+      LegacyGL.count = recorded;
+    },
+
+    // Smoothed points are discs as wide as the point size, fading out over a pixel at their
+    // rim as a desktop driver draws them (WebGL's points are squares).
+    drawRoundPoints: function(count) {
+      var screen = LegacyGL.screenSpace();
+      if (!screen) return;
+      var radius = Math.max(GLEmulation.pointSize, 1) / 2;
+      var inner = Math.max(radius - 0.5, 0), outer = radius + 0.5;
+      var SIDES = 16;
+      var recorded = LegacyGL.count;
+      var triangles = [];
+      for (var v = 0; v < count; v++) {
+        var c = screen.clip(v);
+        if (c[3] <= 0) continue;
+        var centre = screen.place(c, v, 0, 0, 1);
+        var rim = [];
+        for (var k = 0; k < SIDES; k++) {
+          var x = Math.cos(k * 2 * Math.PI / SIDES) * screen.pixelX, y = Math.sin(k * 2 * Math.PI / SIDES) * screen.pixelY;
+          rim.push([screen.place(c, v, x * inner, y * inner, 1), screen.place(c, v, x * outer, y * outer, 0)]);
+        }
+        for (var k = 0; k < SIDES; k++) {
+          var here = rim[k], next = rim[(k + 1) % SIDES];
+          triangles.push(centre, here[0], next[0], here[0], here[1], next[1], here[0], next[1], next[0]);
+        }
       }
       LegacyGL.submit(0x4, triangles);
       LegacyGL.count = recorded;
