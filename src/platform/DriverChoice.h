@@ -25,4 +25,9 @@ struct GLContextRequest {
 };
 GLContextRequest glContextRequest();
 
+// Whether SDL's audio callback runs on a thread of its own, so that the
+// program may wait for it: natively yes; in a browser it runs on the page's
+// one thread between frames, and a wait for it would wait in vain.
+bool audioCallbackHasOwnThread();
+
 }  // namespace democore

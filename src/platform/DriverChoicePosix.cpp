@@ -53,4 +53,9 @@ GLContextRequest glContextRequest()
     return {};
 }
 
+bool audioCallbackHasOwnThread()
+{
+    return true;
+}
+
 }  // namespace democore

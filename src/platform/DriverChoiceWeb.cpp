@@ -1,5 +1,6 @@
 // SDL's drivers in a browser: SDL has one of each there (the canvas's WebGL
-// for video, the page's audio context for sound), so SDL chooses.
+// for video, the page's audio context for sound), so SDL chooses; the
+// context is WebGL 2, and the audio callback shares the page's one thread.
 
 #include "platform/DriverChoice.h"
 
@@ -18,6 +19,11 @@ std::string videoDriverHint()
 GLContextRequest glContextRequest()
 {
     return {true, 3, 0};
+}
+
+bool audioCallbackHasOwnThread()
+{
+    return false;
 }
 
 }  // namespace democore

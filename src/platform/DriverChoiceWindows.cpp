@@ -21,4 +21,9 @@ GLContextRequest glContextRequest()
     return {};
 }
 
+bool audioCallbackHasOwnThread()
+{
+    return true;
+}
+
 }  // namespace democore

@@ -1,5 +1,5 @@
 // The frame loop of a native program: frames one after another until the
-// last, inside the call.
+// last, inside the call, with the between-frames tasks after each.
 
 #include "platform/MainLoop.h"
 
@@ -7,8 +7,8 @@ namespace democore {
 
 int runMainLoop(std::function<bool()> frame, std::function<int()> finish)
 {
-    while (frame()) {
-    }
+    while (frame())
+        runBetweenFramesTasks(kBetweenFramesMilliseconds);
     return finish();
 }
 

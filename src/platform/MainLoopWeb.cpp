@@ -6,6 +6,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace democore {
@@ -21,8 +22,13 @@ Loop* running = nullptr;
 
 void runOneFrame()
 {
-    if (running->frame())
+    const double started = emscripten_get_now();
+    if (running->frame()) {
+        // A slow frame gives the tasks more time, so that decoding the song
+        // keeps ahead of playing it at any frame rate.
+        runBetweenFramesTasks(std::max(kBetweenFramesMilliseconds, (emscripten_get_now() - started) / 8.0));
         return;
+    }
     emscripten_cancel_main_loop();
     const int status = running->finish();
     delete running;

@@ -13,6 +13,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "platform/DriverChoice.h"
 #include "platform/Sound.h"
 #include "platform/Spectrum.h"
 
@@ -127,7 +128,7 @@ void Song::play()
         sound->alignPacing();
     }
     sound->setSource(this);
-    if (!sound->isPaced()) {
+    if (!sound->isPaced() && audioCallbackHasOwnThread()) {
         waitUntilHeard();
     }
 }

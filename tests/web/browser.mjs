@@ -7,9 +7,15 @@
 //     captures the frames at TIMES (ms, comma-separated) into OUT_DIR
 // node browser.mjs SITE_DIR play SECONDS
 //     plays with sound from the start page; SECONDS bounds the whole run
+// node browser.mjs SITE_DIR start
+//     times the page's loading and the first frame after the click
+// node browser.mjs SITE_DIR escape
+//     starts from the start page with a key and presses Escape
 // node browser.mjs SITE_DIR clock
 //     plays a few seconds in developer mode, reading the demo time from the
 //     window title against the audio clock
+// node browser.mjs SITE_DIR no-webgl2
+//     opens the start page in a browser without WebGL 2
 // PLAYWRIGHT_CORE names the playwright-core module folder.
 import { createServer } from "node:http";
 import { readFile, writeFile, mkdir } from "node:fs/promises";
@@ -29,7 +35,8 @@ const types = {
 let consoleLines = [];
 
 function die(text) {
-    const console = consoleLines.length ? `\nthe console:\n  ${consoleLines.join("\n  ")}` : "";
+    const last = consoleLines.slice(-30);
+    const console = last.length ? `\nthe console's last ${last.length} lines:\n  ${last.join("\n  ")}` : "";
     process.stderr.write(`browser: ${text}${console}\n`);
     process.exit(1);
 }
@@ -77,10 +84,13 @@ async function openPage(browser, url, width, height) {
     return { page, problems };
 }
 
-// Starts with a click on the start button and waits for the first frame;
-// milliseconds from the click to the end of the first frame.
-async function startProduction(page) {
-    await page.click("#go");
+// Starts with a click on the start button (or a key) and waits for the
+// first frame; milliseconds from the gesture to the end of the first frame.
+async function startProduction(page, key) {
+    if (key)
+        await page.keyboard.press(key);
+    else
+        await page.click("#go");
     await page.waitForFunction(() => window.vella.frames > 0 || window.vella.exitStatus !== null || window.vella.problem,
                                null, { timeout: 60000 });
     const problem = await page.evaluate(() => window.vella.problem);
@@ -167,13 +177,62 @@ async function play(browser, base, [seconds]) {
         die(`the production ended with status ${status}; log.txt:\n${log}`);
     checkConsole(problems);
     const frames = await page.evaluate(() => window.vella.frames);
-    return { status, firstFrameMs, frames, audioCallbacks: audio.callbacks, log };
+    // Each time the demo's clock had to jump back to the music's position.
+    const resyncs = (log.match(/audio out of sync!/g) || []).length;
+    return { status, firstFrameMs, frames, audioCallbacks: audio.callbacks, resyncs };
+}
+
+// Start-up only: from opening the page to its start button, and from the
+// click to the end of the first frame (bench/web_startup.sh).
+async function start(browser, base) {
+    const opened = Date.now();
+    const { page, problems } = await openPage(browser, `${base}/`, 1280, 720);
+    const readyMs = Date.now() - opened;
+    await page.uncheck("#fullscreen");
+    const firstFrameMs = await startProduction(page);
+    checkConsole(problems);
+    return { readyMs, firstFrameMs };
+}
+
+// Started with a key, Escape during the production: it ends, and the start
+// page is back.
+async function escape(browser, base) {
+    const { page, problems } = await openPage(browser, `${base}/`, 640, 360);
+    await page.uncheck("#fullscreen");
+    await page.evaluate(() => document.activeElement.blur());
+    await startProduction(page, "Space");
+    await page.waitForFunction(() => window.vella.frames > 10, null, { timeout: 30000 });
+    const pressed = Date.now();
+    await page.keyboard.press("Escape");
+    const status = await waitForExit(page, 10);
+    const endedMs = Date.now() - pressed;
+    if (status !== 0)
+        die(`Escape ended the production with status ${status}`);
+    if (!(await page.isVisible("#start")))
+        die("the start page is not back after Escape");
+    checkConsole(problems);
+    return { status, endedMs };
+}
+
+// A browser without WebGL 2 (launched so): the start page says why it
+// cannot start instead of showing a blank canvas.
+async function noWebGL2(browser, base) {
+    const page = await browser.newPage();
+    await page.goto(`${base}/`);
+    const shown = await page.evaluate(() => ({
+        text: document.getElementById("status").textContent,
+        problem: document.getElementById("status").className === "problem",
+        disabled: document.getElementById("go").disabled,
+    }));
+    if (!shown.problem || !shown.text.includes("WebGL 2") || !shown.disabled)
+        die(`without WebGL 2 the start page shows "${shown.text}"`);
+    return shown;
 }
 
 // The demo time (developer mode puts it in the title) against the audio
 // clock over a few seconds of play.
 async function clock(browser, base) {
-    const words = ["--no-dialog", "--windowed", "--mode", "640x360", "--samples", "0", "--developer", "--no-watch"];
+    const words = ["--no-dialog", "--windowed", "--mode", "640x360", "--samples", "0", "--developer"];
     const { page, problems } = await openPage(browser, `${base}/?args=${encodeURIComponent(words.join(" "))}`,
                                                      640, 360);
     await startProduction(page);
@@ -189,14 +248,15 @@ async function clock(browser, base) {
     return { demoMs: last.demo - first.demo, audioMs: last.audio - first.audio };
 }
 
-const commands = { capture, play, clock };
+const commands = { capture, play, start, escape, clock, "no-webgl2": noWebGL2 };
 if (!commands[command])
     die(`unknown command ${command}`);
 const server = await serve(path.resolve(site));
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
     executablePath: process.env.VELLA_CHROMIUM || "/usr/bin/chromium",
-    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist"],
+    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist"]
+        .concat(command === "no-webgl2" ? ["--disable-webgl2"] : []),
 });
 try {
     const result = await commands[command](browser, base, rest);

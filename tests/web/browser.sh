@@ -20,7 +20,8 @@ SITE="$(realpath "$1")"
 LINUX_BUILD="$(realpath "$2")"
 SOURCE="$(realpath "$3")"
 VELLA="$LINUX_BUILD/vella"
-TIMES="${VELLA_WEB_TIMES:-3000,30000,60000,90000,120000,150000,180000,205000}"
+# One time in each scene, where both looks show something.
+TIMES="${VELLA_WEB_TIMES:-8000,29000,44000,68000,92000,116000,136000,156000,180000,205000}"
 SIZE=640x360
 # Below this PSNR a web frame counts as drawn wrong.
 MIN_PSNR=30
@@ -73,7 +74,6 @@ for look in plain neon; do
         fi
     done
 done
-[ -z "$worst" ] || fail "frames below $MIN_PSNR dB against the Linux build's:$worst (pairs in $OUT)"
 
 # --- The demo time against the audio clock.
 result="$(node "$DRIVER" "$SITE" clock)" || fail "the clock run failed"
@@ -83,12 +83,25 @@ echo "web: over ${audio_ms%.*} ms of audio the demo time moved $demo_ms ms"
 [ "$(echo "d = $demo_ms - $audio_ms; d < 250 && d > -250" | bc)" -eq 1 ] ||
     fail "the demo time does not follow the audio clock ($demo_ms ms against $audio_ms ms)"
 
+# --- Without WebGL 2 the page says so.
+node "$DRIVER" "$SITE" no-webgl2 >/dev/null || fail "the start page without WebGL 2 failed"
+echo "web: without WebGL 2 the start page says why it cannot start"
+
+# --- Escape ends the production and brings the start page back.
+result="$(node "$DRIVER" "$SITE" escape)" || fail "the Escape run failed"
+echo "web: Escape ended the production after $(echo "$result" | sed -n 's/.*"endedMs":\([0-9]*\).*/\1/p') ms"
+
 # --- What a viewer does, to the end.
 if [ "${VELLA_WEB_SKIP_PLAY:-0}" != 1 ]; then
     started=$SECONDS
     result="$(node "$DRIVER" "$SITE" play 400)" || fail "the production in the browser failed"
     first=$(echo "$result" | sed -n 's/.*"firstFrameMs":\([0-9.]*\).*/\1/p')
     frames=$(echo "$result" | sed -n 's/.*"frames":\([0-9]*\).*/\1/p')
-    echo "web: the whole production played in $((SECONDS - started)) s, $frames frames, first frame ${first%.*} ms after the click"
+    resyncs=$(echo "$result" | sed -n 's/.*"resyncs":\([0-9]*\).*/\1/p')
+    echo "web: the whole production played in $((SECONDS - started)) s, $frames frames, first frame ${first%.*} ms" \
+        "after the click, $resyncs resyncs of the clock to the music"
 fi
+# The frames' verdict comes last, so that a drawing fault does not hide how
+# the rest behaves.
+[ -z "$worst" ] || fail "frames below $MIN_PSNR dB against the Linux build's:$worst (pairs in $OUT)"
 echo "web: ok"
