@@ -221,13 +221,25 @@ var LibraryLegacyGL = {
     },
 
     // Hands vertices (indices into the recording) to the emulation, every attribute of every
-    // vertex in the same order, so its interleaved layout holds.
+    // vertex in the same order, so its interleaved layout holds. Lists of separate triangles,
+    // lines or points go in pieces the emulation's vertex buffers can hold.
     submit: function(mode, indices) {
-      if (indices.length == 0) return;
+      var piece = mode == 0x4 /* GL_TRIANGLES */ || mode == 0x1 /* GL_LINES */ || mode == 0x0 /* GL_POINTS */ ?
+          LegacyGL.PIECE : indices.length;
+      for (var first = 0; first < indices.length; first += piece) {
+        LegacyGL.submitPiece(mode, indices, first, Math.min(first + piece, indices.length));
+      }
+    },
+
+    // Vertices per piece: a multiple of 2 and 3, well inside the emulation's largest
+    // temporary buffer (GL_MAX_TEMP_BUFFER_SIZE, 2 MB) at its widest vertex.
+    PIECE: 6 * 4096,
+
+    submitPiece: function(mode, indices, first, end) {
       var d = LegacyGL.data, F = LegacyGL.FLOATS;
       var color = LegacyGL.programReadsColor();
       _vellaEmuBegin(mode);
-      for (var i = 0; i < indices.length; i++) {
+      for (var i = first; i < end; i++) {
         var o = indices[i] * F;
         if (LegacyGL.usesTexCoord) _vellaEmuTexCoord2f(d[o + 8], d[o + 9]);
         if (LegacyGL.usesNormal) _vellaEmuNormal3f(d[o + 10], d[o + 11], d[o + 12]);
@@ -309,6 +321,24 @@ var LibraryLegacyGL = {
       return [[-outer, 0], [-inner, 1], [inner, 1], [outer, 0]];
     },
 
+    // Along a segment `length` pixels long, from its start: distances in pixels and the
+    // share of the alpha there. A smoothed segment fades in and out over a pixel centred on
+    // each end, as a desktop driver's coverage does.
+    lineStations: function(length) {
+      if (!LegacyGL.smoothLines()) return [[0, 1], [length, 1]];
+      if (length < 1) return [[-0.5, 0], [length / 2, length / 2 + 0.5], [length + 0.5, 0]];
+      return [[-0.5, 0], [0.5, 1], [length - 0.5, 1], [length + 0.5, 0]];
+    },
+
+    // A new recorded vertex between recorded vertices a and b (t from 0 to 1, or beyond);
+    // its index.
+    mix: function(a, b, t) {
+      LegacyGL.vertex(0, 0, 0, 0);
+      var F = LegacyGL.FLOATS, d = LegacyGL.data, o = (LegacyGL.count - 1) * F;
+      for (var i = 0; i < F; i++) d[o + i] = d[a * F + i] + (d[b * F + i] - d[a * F + i]) * t;
+      return LegacyGL.count - 1;
+    },
+
     // Vertices placed in pixels around recorded ones: each recorded position is taken to clip
     // space, moved there, and taken back through the inverse of the projection and
     // model-view, so the matrices, the program and its inputs stay as they are. The new
@@ -342,7 +372,8 @@ var LibraryLegacyGL = {
       };
     },
 
-    // Each segment becomes quads across the line's width, as lineProfile lays them out.
+    // Each segment becomes a grid of quads, along it as lineStations and across it as
+    // lineProfile lay them out.
     drawWideLines: function(segments) {
       var screen = LegacyGL.screenSpace();
       if (!screen) return;
@@ -358,11 +389,17 @@ var LibraryLegacyGL = {
         var length = Math.sqrt(dx * dx + dy * dy);
         if (length == 0) continue;
         var nx = -dy / length * screen.pixelX, ny = dx / length * screen.pixelY;
-        var row = profile.map(function(p) {
-          return [screen.place(ca, a, nx * p[0], ny * p[0], p[1]), screen.place(cb, b, nx * p[0], ny * p[0], p[1])];
+        var grid = LegacyGL.lineStations(length).map(function(station) {
+          var v = LegacyGL.mix(a, b, station[0] / length), c = screen.clip(v);
+          return profile.map(function(p) {
+            return screen.place(c, v, nx * p[0], ny * p[0], p[1] * station[1]);
+          });
         });
-        for (var i = 0; i + 1 < row.length; i++)
-          triangles.push(row[i][0], row[i + 1][0], row[i + 1][1], row[i][0], row[i + 1][1], row[i][1]);
+        for (var i = 0; i + 1 < grid.length; i++) {
+          for (var j = 0; j + 1 < profile.length; j++) {
+            triangles.push(grid[i][j], grid[i + 1][j], grid[i + 1][j + 1], grid[i][j], grid[i + 1][j + 1], grid[i][j + 1]);
+          }
+        }
       }
       LegacyGL.submit(0x4, triangles);
       LegacyGL.count = recorded;
