@@ -120,8 +120,10 @@ void GlobeMesh::build(bool centroid, bool white, bool project, PaletteCycle& pal
             }
         }
     }
-    std::sort(triangles.begin(), triangles.end(),
-              [](const GlobeTriangle& a, const GlobeTriangle& b) { return a.corners[0].y < b.corners[0].y; });
+    // Many triangles share a first corner's height; a stable sort keeps them in the order
+    // they were made, the same with every standard library.
+    std::stable_sort(triangles.begin(), triangles.end(),
+                     [](const GlobeTriangle& a, const GlobeTriangle& b) { return a.corners[0].y < b.corners[0].y; });
 
     const float s = params.getFloat("fadeinstart");
     const float e = params.getFloat("fadeinend");
