@@ -578,6 +578,12 @@ var LibraryLegacyGL = {
 
   // Desktop GL has a default texture that parameters may be set on; WebGL has none and
   // reports an error, so with no texture bound the call is dropped.
+  // WebGL 2 names draw buffers as a list: the window's is BACK, a framebuffer's its
+  // attachments.
+  glDrawBuffer: function(mode) {
+    GLctx.drawBuffers([mode]);
+  },
+
   glTexParameteri__deps: ['vellaEmuTexParameteri'],
   glTexParameteri: function(target, pname, param) {
     if (target == 0xDE1 /* GL_TEXTURE_2D */ && !GLctx.getParameter(0x8069 /* GL_TEXTURE_BINDING_2D */)) return;
