@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds for 64-bit Windows the libraries vella links, from Debian's own
-# source packages (apt-get source; tools/setup.sh adds the deb-src entry), as
-# static libraries into one prefix in a cache folder outside the source tree.
-# Each library is built once per source version: a stamp named after the
-# package and its version marks it done, so a second run builds nothing.
+# source packages (tools/debian_sources.sh), as static libraries into one
+# prefix in a cache folder outside the source tree. Each library is built
+# once per source version, so a second run builds nothing.
 # Reports progress on stderr and prints the prefix on stdout.
 #
 # Cache: $VELLA_WIN64_CACHE, else ${XDG_CACHE_HOME:-$HOME/.cache}/vella-win64.
@@ -11,50 +10,13 @@ set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 TOOLCHAIN="$HERE/mingw-w64.cmake"
 CACHE="${VELLA_WIN64_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vella-win64}"
-PREFIX="$CACHE/prefix"
-STAMPS="$CACHE/stamps"
-WORK="$CACHE/work"
-JOBS="$(nproc)"
-mkdir -p "$PREFIX" "$STAMPS"
+LABEL="windows libraries"
+# shellcheck source=../debian_sources.sh
+source "$HERE/../debian_sources.sh"
 
 # Only the cross-built libraries and mingw's own are seen by pkg-config.
 export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig"
 unset PKG_CONFIG_PATH
-
-# The versions of a source package that apt knows, newest first.
-source_versions()
-{
-    apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u -r --version-sort
-}
-
-built_version()
-{
-    local package="$1" version
-    for version in $(source_versions "$package"); do
-        if [ -e "$STAMPS/${package}_$version" ]; then
-            echo "$version"
-            return 0
-        fi
-    done
-    return 1
-}
-
-# Unpacks the newest source version that the archive still serves into an
-# empty folder and prints that version.
-fetch_source()
-{
-    local package="$1" folder="$2" version
-    for version in $(source_versions "$package"); do
-        rm -rf "$folder"
-        mkdir -p "$folder"
-        if (cd "$folder" && apt-get source -q "$package=$version" >apt-source.log 2>&1); then
-            echo "$version"
-            return 0
-        fi
-    done
-    echo "windows libraries: cannot fetch the source of $package (is the deb-src entry there? run tools/setup.sh)" >&2
-    return 1
-}
 
 # Configures and builds with CMake from the source's subfolder, or with the
 # source's own configure script when the subfolder is "configure" (for a
@@ -79,40 +41,6 @@ configure_and_make()
         -Wno-dev "$@"
 }
 
-# build PACKAGE SUBFOLDER [OPTION...]: configures, builds and installs one
-# source package into the prefix unless this version is done.
-build()
-{
-    local package="$1" subfolder="$2"
-    shift 2
-    local version
-    if version="$(built_version "$package")"; then
-        echo "windows libraries: $package $version is built" >&2
-        return 0
-    fi
-    local started=$SECONDS folder="$WORK/$package"
-    version="$(fetch_source "$package" "$folder")"
-    local source
-    source="$(find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
-    echo "windows libraries: building $package $version" >&2
-    configure_and_make "$source" "$subfolder" "$folder/build" "$@" >"$folder/configure.log" 2>&1 ||
-        { tail -n 40 "$folder/configure.log" >&2; return 1; }
-    if [ "$subfolder" = configure ]; then
-        make -C "$folder/build" -j "$JOBS" install >"$folder/build.log" 2>&1 ||
-            { tail -n 40 "$folder/build.log" >&2; return 1; }
-    else
-        cmake --build "$folder/build" --parallel "$JOBS" >"$folder/build.log" 2>&1 ||
-            { tail -n 40 "$folder/build.log" >&2; return 1; }
-        cmake --install "$folder/build" >"$folder/install.log" 2>&1 ||
-            { tail -n 40 "$folder/install.log" >&2; return 1; }
-    fi
-    rm -rf "$folder"
-    touch "$STAMPS/${package}_$version"
-    local seconds=$((SECONDS - started))
-    echo "$package $version $seconds s ($(date -u +%FT%TZ), load $(cut -d' ' -f1-3 /proc/loadavg))" >>"$CACHE/build-times.txt"
-    echo "windows libraries: $package $version built in $seconds s" >&2
-}
-
 started=$SECONDS
 build libsdl2 . -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 build glew build/cmake -DBUILD_UTILS=OFF
@@ -134,5 +62,5 @@ build libjpeg-turbo . -DCMAKE_INSTALL_LIBDIR="$PREFIX/lib" -DENABLE_SHARED=OFF -
 build kissfft . -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_BINDIR=bin -DKISSFFT_STATIC=ON -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF -DKISSFFT_PKGCONFIG=OFF \
     -DKISSFFT_DATATYPE=float
 rm -rf "$WORK"
-echo "windows libraries: ready in $((SECONDS - started)) s" >&2
+echo "$LABEL: ready in $((SECONDS - started)) s" >&2
 echo "$PREFIX"
