@@ -18,8 +18,8 @@ JOBS="${VELLA_FUZZ_JOBS:-2}"
 # Asserts stay on, as in Debian's own builds; debug lines only, to keep the
 # libraries small. UndefinedBehaviorSanitizer's reports from the libraries
 # are printed (once per place) and the run goes on: libogg adds zero to a
-# null pointer whenever it looks for the first page, and shifts of negative
-# numbers are common in the codecs, so a stop at each would end every run.
+# null pointer whenever it looks for the first page, and shifts into the
+# sign bit are common in the codecs, so a stop at each would end every run.
 export CC=clang CXX=clang++
 export CFLAGS="-O1 -gline-tables-only -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined"
 export CXXFLAGS="$CFLAGS"
@@ -32,22 +32,17 @@ if [ "$(cat "$CACHE/flags" 2>/dev/null)" != "$CFLAGS" ]; then
 fi
 # shellcheck source=../debian_sources.sh
 source "$HERE/../debian_sources.sh"
-# Only the libraries built here are seen by pkg-config.
-export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig"
-unset PKG_CONFIG_PATH
 
-configure_and_make()
+configure_script()
 {
-    local source="$1" subfolder="$2" build="$3"
-    shift 3
-    if [ "$subfolder" = configure ]; then
-        mkdir -p "$build"
-        (cd "$build" && "$source/configure" --prefix="$PREFIX" "$@")
-        return
-    fi
-    cmake -S "$source/$subfolder" -B "$build" \
-        -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_INSTALL_LIBDIR=lib \
-        -DCMAKE_BUILD_TYPE=None -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -Wno-dev "$@"
+    local source="$1"
+    shift
+    "$source/configure" --prefix="$PREFIX" "$@"
+}
+
+configure_cmake()
+{
+    cmake -S "$1" -B "$2" "${PREFIX_CMAKE_OPTIONS[@]}" -DCMAKE_BUILD_TYPE=None "${@:3}"
 }
 
 started=$SECONDS

@@ -11,34 +11,27 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 TOOLCHAIN="$HERE/mingw-w64.cmake"
 CACHE="${VELLA_WIN64_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vella-win64}"
 LABEL="windows libraries"
+# pkg-config sees the cross-built libraries and mingw's own.
+PKG_CONFIG_EXTRA=/usr/x86_64-w64-mingw32/lib/pkgconfig
 # shellcheck source=../debian_sources.sh
 source "$HERE/../debian_sources.sh"
 
-# Only the cross-built libraries and mingw's own are seen by pkg-config.
-export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig"
-unset PKG_CONFIG_PATH
-
-# Configures and builds with CMake from the source's subfolder, or with the
-# source's own configure script when the subfolder is "configure" (for a
-# source whose release tarball lacks parts of its CMake files).
-configure_and_make()
+# The source's own configure script serves a source whose release tarball
+# lacks parts of its CMake files.
+configure_script()
 {
-    local source="$1" subfolder="$2" build="$3"
-    shift 3
-    if [ "$subfolder" = configure ]; then
-        mkdir -p "$build"
-        # A configure script that adds _FORTIFY_SOURCE would need mingw's
-        # libssp at link time; setting it to 0 here keeps it out.
-        (cd "$build" && CC=x86_64-w64-mingw32-gcc-posix CFLAGS="-O2" CPPFLAGS="-D_FORTIFY_SOURCE=0" "$source/configure" \
-            --host=x86_64-w64-mingw32 --prefix="$PREFIX" --disable-shared --enable-static "$@") ||
-            return 1
-        return 0
-    fi
-    cmake -S "$source/$subfolder" -B "$build" \
-        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DVELLA_WIN64_PREFIX="$PREFIX" \
-        -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_INSTALL_LIBDIR=lib \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF \
-        -Wno-dev "$@"
+    local source="$1"
+    shift
+    # A configure script that adds _FORTIFY_SOURCE would need mingw's libssp
+    # at link time; setting it to 0 here keeps it out.
+    CC=x86_64-w64-mingw32-gcc-posix CFLAGS="-O2" CPPFLAGS="-D_FORTIFY_SOURCE=0" "$source/configure" \
+        --host=x86_64-w64-mingw32 --prefix="$PREFIX" --disable-shared --enable-static "$@"
+}
+
+configure_cmake()
+{
+    cmake -S "$1" -B "$2" "${PREFIX_CMAKE_OPTIONS[@]}" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+        -DVELLA_WIN64_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release "${@:3}"
 }
 
 started=$SECONDS
