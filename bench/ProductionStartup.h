@@ -40,6 +40,8 @@ struct StartupSettings {
     // live; without, the demo runs on the virtual 60 Hz clock as frame
     // capture does, one frame per step.
     bool music = false;
+    // Developer mode on, as --developer turns it on.
+    bool developer = false;
 };
 
 // The started production, or null when no window could be made. Run from the
@@ -57,6 +59,7 @@ inline std::unique_ptr<democore::Production> startProduction(const StartupSettin
     command.noSound = true;
     command.neon = settings.neon;
     command.watch = 0;
+    command.developer = settings.developer;
     // Without music the start-up runs as frame capture does (no song, no
     // sound, a window); the directory is never written.
     if (!settings.music)

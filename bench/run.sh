@@ -27,6 +27,10 @@ echo "== scene frames"
 "$BUILD/bench/scene_frames" "$@"
 echo
 
+echo "== scrubbing back one row a frame"
+"$BUILD/bench/scrub_frames"
+echo
+
 echo "== start-up (5 runs)"
 bash "$SOURCE/bench/startup.sh" "$BUILD/vella" 5
 echo

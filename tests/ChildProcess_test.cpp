@@ -119,3 +119,48 @@ TEST(ChildProcess, FindOnPath)
     const testsupport::ScopedEnv path("PATH", dir.path.c_str());
     EXPECT_TRUE(ChildProcess::findOnPath("ffmpeg").empty());
 }
+
+// A parent running several children: each starts in a folder of its own,
+// its standard output and error come back without waiting, its end is
+// polled, and a stop request reaches it as Ctrl+C would.
+TEST(ChildProcess, FolderOutputPollingAndStopRequest)
+{
+    TempDir dir;
+    ChildProcess child;
+    child.setWorkingDirectory(dir.path.string());
+    child.captureOutput();
+    std::string error;
+    ASSERT_TRUE(child.start({"sh", "-c",
+                             "trap 'echo stopping; exit 7' INT; pwd; echo oops >&2; "
+                             "while :; do sleep 0.05; done"},
+                            error))
+        << error;
+    const auto readUntil = [&child](const std::string& text, std::string& output) {
+        for (int i = 0; i < 100 && output.find(text) == std::string::npos; ++i) {
+            output += child.readOutput();
+            usleep(20000);
+        }
+        return output.find(text) != std::string::npos;
+    };
+    std::string output;
+    ASSERT_TRUE(readUntil("oops", output)) << output;
+    EXPECT_NE(output.find(std::filesystem::canonical(dir.path).string()), std::string::npos) << output;
+    EXPECT_FALSE(child.exited());
+
+    child.interrupt();
+    bool ended = false;
+    for (int i = 0; i < 250 && !ended; ++i) {
+        ended = child.exited();
+        usleep(20000);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(child.wait(), 7);
+    EXPECT_TRUE(readUntil("stopping", output)) << output;
+    EXPECT_TRUE(child.exited());
+
+    // Without captureOutput there is nothing to read.
+    ChildProcess plain;
+    ASSERT_TRUE(plain.start({"true"}, error)) << error;
+    EXPECT_EQ(plain.readOutput(), "");
+    EXPECT_EQ(plain.wait(), 0);
+}

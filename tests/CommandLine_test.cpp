@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Demo.h"
+#include "core/TrackEditorLink.h"
 #include "render/DemoSystem.h"
 #include "script/ScriptLoader.h"
 
@@ -37,7 +38,28 @@ TEST(CommandLine, AcceptedOptions)
 
     r = parseCommandLine({"--capture", "out", "--at", "3000,1000,1000,0"});
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.options.captureTimes, (std::vector<int>{0, 1000, 3000}));
+    EXPECT_EQ(r.options.captureTimes, (std::vector<int>{3000, 1000, 1000, 0}));
+
+    // --sync's address is optional: a following option is not taken for it.
+    struct SyncCase {
+        std::vector<std::string> args;
+        std::string host;
+        int port;
+    };
+    const SyncCase syncCases[] = {{{"--sync", "--developer"}, "localhost", 1338},
+                                  {{"--sync", "1339"}, "localhost", 1339},
+                                  {{"--sync", "192.168.1.20:1338"}, "192.168.1.20", 1338}};
+    for (const SyncCase& c : syncCases) {
+        r = parseCommandLine(c.args);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.options.sync);
+        std::string host, error;
+        int port = 0;
+        ASSERT_TRUE(TrackEditorLink::parseAddress(r.options.syncAddress, host, port, error));
+        EXPECT_EQ(host, c.host);
+        EXPECT_EQ(port, c.port);
+    }
+    EXPECT_TRUE(parseCommandLine({"--sync", "--developer"}).options.developer);
 
     r = parseCommandLine({"--help", "--bogus-after-help-is-still-an-error"});
     EXPECT_FALSE(r.ok);
@@ -90,8 +112,20 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         {"--fps", "30"},
         {"--no-pbo"},
         {"--frames", "out", "--no-pbo"},
+        {"--render", "a.mp4", "--blur", "0"},
+        {"--render", "a.mp4", "--blur", "65"},
+        {"--blur", "8"},
+        {"--capture", "out", "--at", "0", "--blur", "8", "--play-through"},
+        {"--capture", "out", "--at", "0", "--blur", "8", "--onscreen"},
+        {"--render", "a.mp4", "--quality", "best"},
+        {"--render", "a.mp4", "--quality"},
+        {"--frames", "out", "--quality", "draft"},
+        {"--render", "a.mp4", "--quality", "master"},
+        {"--render", "a.mkv"},
         {"--play-through"},
         {"--render", "a.mp4", "--play-through"},
+        {"--render", "a.mp4", "--onscreen"},
+        {"--onscreen"},
         {"--loops"},
         {"--loops", "0"},
         {"--loops", "-2"},
@@ -100,6 +134,23 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         {"--loops", "2", "--capture", "out", "--at", "0"},
         {"--loops", "2", "--render", "a.mp4"},
         {"--loops", "2", "--poetry"},
+        {"--sync", "0"},
+        {"--sync", "host:65536"},
+        {"--sync", "host:"},
+        {"--sync", "localhost"},
+        {"--render", "a.mp4", "--jobs"},
+        {"--render", "a.mp4", "--jobs", "0"},
+        {"--render", "a.mp4", "--jobs", "many"},
+        {"--jobs", "2"},
+        {"--frames", "out", "--jobs", "2"},
+        {"--render", "a.mp4", "--pieces", "4"},
+        {"--render", "a.mp4", "--jobs", "2", "--pieces", "0"},
+        {"--render-plan", "plan.txt"},
+        {"--render", "a.mp4", "--render-plan"},
+        {"--piece"},
+        {"--render", "a.mp4", "--piece", "--jobs", "2"},
+        {"--join"},
+        {"--join", "plan.txt", "--neon"},
     };
     for (const auto& args : bad) {
         const CommandLineResult r = parseCommandLine(args);
@@ -107,6 +158,27 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         EXPECT_FALSE(r.error.empty());
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
+}
+
+// A render in pieces: the options, and what every piece's process is given
+// (this command line without the output, span, jobs and data directory).
+TEST(CommandLine, RenderInPieces)
+{
+    const std::vector<std::string> args = {"--render", "a.mp4",  "--jobs", "auto",   "--pieces",
+                                           "8",        "--neon", "--from", "1000",   "--to",
+                                           "9000",     "--data", "d",      "--mode", "640x360"};
+    const CommandLineResult r = parseCommandLine(args);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.jobs, 0);
+    EXPECT_EQ(r.options.pieces, 8);
+    EXPECT_TRUE(r.options.farming());
+    EXPECT_EQ(pieceArguments(args), (std::vector<std::string>{"--neon", "--mode", "640x360", "--piece"}));
+
+    EXPECT_EQ(parseCommandLine({"--render", "a.mp4", "--jobs", "12"}).options.jobs, 12);
+    EXPECT_FALSE(parseCommandLine({"--render", "a.mp4"}).options.farming());
+    EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--render-plan", "p.txt"}).options.farming());
+    EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--piece"}).options.piece);
+    EXPECT_EQ(parseCommandLine({"--join", "p.txt"}).options.joinPlan, "p.txt");
 }
 
 TEST(CommandLine, PresetForTheDialog)
@@ -191,11 +263,18 @@ TEST(CommandLine, RenderOptions)
     // --from alone may lie past the script's end time: checked once it is read.
     EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--from", "999999"}).ok);
     EXPECT_TRUE(parseCommandLine({"--render", "a.mp4", "--fps", "1", "--no-pbo"}).ok);
+    EXPECT_EQ(parseCommandLine({"--render", "a.mp4"}).options.blur, 1);
+    EXPECT_EQ(parseCommandLine({"--capture", "out", "--at", "0", "--blur", "64"}).options.blur, 64);
+    // The quality preset: upload unless asked; the file name fits the container.
+    EXPECT_EQ(parseCommandLine({"--render", "a.mp4"}).options.quality, Quality::upload);
+    EXPECT_EQ(parseCommandLine({"--render", "a.MP4", "--quality", "draft"}).options.quality, Quality::draft);
+    EXPECT_EQ(parseCommandLine({"--quality", "master", "--render", "edit/a.mkv"}).options.quality, Quality::master);
     // Capture takes the frame rate too, for playing through.
     r = parseCommandLine({"--capture", "out", "--at", "0", "--fps", "30", "--play-through"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.options.fps, 30);
     EXPECT_TRUE(r.options.playThrough);
+    EXPECT_TRUE(parseCommandLine({"--capture", "out", "--at", "0", "--onscreen"}).options.onscreen);
     EXPECT_FALSE(r.options.rendering());
     EXPECT_NE(commandLineHelp().find("--render FILE"), std::string::npos);
 }

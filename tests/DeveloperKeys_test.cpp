@@ -114,10 +114,10 @@ protected:
 
 }  // namespace
 
-// F1 reloads every frame it is held and initialises the scenes again; F2
-// then releases and initialises them once more; F3 reloads once per press
-// and leaves the scenes alone; J jumps to the jump time and does what F2
-// does. Control blocks them.
+// F1 and F2 reload every frame they are held and restart the scenes
+// (released, initialised again); F3 reloads once per press and leaves the
+// scenes alone; J jumps to the jump time and does what F2 does. Control
+// blocks them.
 TEST_F(DeveloperKeys, ReloadKeysAndTheControlGuard)
 {
     struct Case {
@@ -129,8 +129,8 @@ TEST_F(DeveloperKeys, ReloadKeysAndTheControlGuard)
         int releases;
     };
     const Case cases[] = {
-        {"F1 held", {vk::F1}, 2, 2, 2, 0},
-        {"F2 held", {vk::F2}, 1, 1, 2, 1},
+        {"F1 held", {vk::F1}, 2, 2, 2, 2},
+        {"F2 held", {vk::F2}, 2, 2, 2, 2},
         {"F3 held", {vk::F3}, 3, 1, 0, 0},
         {"Control+F1", {vk::Control, vk::F1}, 2, 0, 0, 0},
         {"Control+F2", {vk::Control, vk::F2}, 1, 0, 0, 0},
@@ -153,7 +153,7 @@ TEST_F(DeveloperKeys, ReloadKeysAndTheControlGuard)
     frame({}, {vk::J});
     EXPECT_EQ(getDemoSystem().getTime(), 3000);
     EXPECT_EQ(countJournal("release"), 1);
-    EXPECT_EQ(countJournal("init"), 2);
+    EXPECT_EQ(countJournal("init"), 1);
 }
 
 TEST_F(DeveloperKeys, SpaceMuteTimeMarkAndSave)

@@ -1,5 +1,6 @@
-// The encoder's argument vector: input format, audio cut, even sizes and the
-// output options that make the file end with the video.
+// The encoder's argument vector: input format, audio cut, even sizes, the
+// output options that make the file end with the video, and what each
+// quality preset writes.
 
 #include "core/EncoderCommand.h"
 
@@ -60,7 +61,19 @@ TEST(EncoderCommand, VideoWithMusic)
     EXPECT_EQ(valueOf(args, "-pix_fmt", 1), "yuv420p");
     EXPECT_EQ(valueOf(args, "-c:a"), "aac");
     EXPECT_TRUE(has(args, "-shortest"));
-    EXPECT_FALSE(has(args, "-vf"));
+    // RGBA is converted with the matrix the stream is tagged with.
+    EXPECT_EQ(valueOf(args, "-vf"), "scale=out_color_matrix=bt709:out_range=tv:flags=accurate_rnd,format=yuv420p");
+    EXPECT_EQ(valueOf(args, "-colorspace"), "bt709");
+    EXPECT_EQ(valueOf(args, "-color_primaries"), "bt709");
+    EXPECT_EQ(valueOf(args, "-color_trc"), "bt709");
+    EXPECT_EQ(valueOf(args, "-color_range"), "tv");
+    // Upload is the default: half-second closed groups of pictures.
+    EXPECT_EQ(valueOf(args, "-g"), "15");
+    EXPECT_EQ(valueOf(args, "-keyint_min"), "15");
+    EXPECT_EQ(valueOf(args, "-sc_threshold"), "0");
+    EXPECT_EQ(valueOf(args, "-x264-params"), "open-gop=0");
+    EXPECT_EQ(valueOf(args, "-b:a"), "320k");
+    EXPECT_EQ(valueOf(args, "-f", 1), "mp4");
 }
 
 TEST(EncoderCommand, SilentVideoAndOddSizes)
@@ -75,6 +88,88 @@ TEST(EncoderCommand, SilentVideoAndOddSizes)
     EXPECT_FALSE(has(args, "-c:a"));
     EXPECT_FALSE(has(args, "-shortest"));
     EXPECT_EQ(valueOf(args, "-s"), "321x180");
-    // yuv420p cannot hold an odd width: padded to even.
-    EXPECT_EQ(valueOf(args, "-vf"), "pad=ceil(iw/2)*2:ceil(ih/2)*2");
+    // yuv420p cannot hold an odd width: padded to even before converting.
+    EXPECT_EQ(valueOf(args, "-vf").rfind("pad=ceil(iw/2)*2:ceil(ih/2)*2,scale=", 0), 0u);
+}
+
+// The pieces of the command are the whole command: a video-only encode and a
+// later mux of the music use the same settings as a one-process render.
+TEST(EncoderCommand, PiecesMakeTheWhole)
+{
+    for (const QualityPreset& preset : qualityPresets()) {
+        EncoderSettings s;
+        s.output = std::string("out.") + preset.extension;
+        s.width = 1920;
+        s.height = 1080;
+        s.quality = preset.quality;
+        s.input = presetInput(preset.quality, true);
+        s.audioPath = "song.ogg";
+        std::vector<std::string> whole = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+        for (const auto& piece :
+             {rawVideoInputArguments(s),
+              {"-ss", s.audioStart, "-t", s.duration, "-i", s.audioPath, "-map", "0:v:0", "-map", "1:a:0?"},
+              videoCodecArguments(s),
+              audioCodecArguments(s.quality),
+              {"-af", "apad", "-shortest", "-t", s.duration},
+              containerArguments(s.quality),
+              {s.output}})
+            whole.insert(whole.end(), piece.begin(), piece.end());
+        EXPECT_EQ(encoderArguments(s), whole) << preset.name;
+    }
+}
+
+TEST(EncoderCommand, Presets)
+{
+    struct Case {
+        Quality quality;
+        FrameFormat input;
+        const char* codec;
+        const char* pixels;
+        const char* audio;
+        const char* container;
+    };
+    const Case cases[] = {
+        {Quality::draft, FrameFormat::yuv420p, "libx264", "yuv420p", "aac", "mp4"},
+        {Quality::upload, FrameFormat::yuv420p, "libx264", "yuv420p", "aac", "mp4"},
+        {Quality::master, FrameFormat::rgba, "ffv1", "bgr0", "flac", "matroska"},
+    };
+    for (const Case& c : cases) {
+        const char* name = qualityPreset(c.quality).name;
+        Quality parsed = Quality::draft;
+        ASSERT_TRUE(parseQuality(name, parsed));
+        EXPECT_EQ(parsed, c.quality);
+        EncoderSettings s;
+        s.width = 3840;
+        s.height = 2160;
+        s.quality = c.quality;
+        s.input = presetInput(c.quality, true);
+        EXPECT_EQ(s.input, c.input) << name;
+        const std::vector<std::string> video = videoCodecArguments(s);
+        EXPECT_EQ(valueOf(video, "-c:v"), c.codec) << name;
+        EXPECT_EQ(valueOf(video, "-pix_fmt"), c.pixels) << name;
+        // Converted frames are not converted again.
+        EXPECT_FALSE(has(video, "-vf")) << name;
+        EXPECT_EQ(valueOf(audioCodecArguments(c.quality), "-c:a"), c.audio) << name;
+        EXPECT_EQ(valueOf(containerArguments(c.quality), "-f"), c.container) << name;
+    }
+    Quality unchanged = Quality::master;
+    EXPECT_FALSE(parseQuality("Upload", unchanged));
+    EXPECT_FALSE(parseQuality("", unchanged));
+    EXPECT_EQ(unchanged, Quality::master);
+    // Upload's rate: 0.15 bits a pixel, at least 8 Mb/s.
+    EXPECT_EQ(uploadBitRate(3840, 2160, 60), 74649600);
+    EXPECT_EQ(uploadBitRate(1920, 1080, 60), 18662400);
+    EXPECT_EQ(uploadBitRate(320, 180, 30), 8000000);
+    // Planes in rows wider than the video: the extra columns are cut off.
+    EncoderSettings wide;
+    wide.width = 1366;
+    wide.height = 768;
+    wide.input = FrameFormat::yuv420p;
+    wide.planeWidth = 1368;
+    EXPECT_EQ(valueOf(rawVideoInputArguments(wide), "-s"), "1368x768");
+    EXPECT_EQ(valueOf(videoCodecArguments(wide), "-vf"), "crop=1366:768:0:0");
+    // A rate of one frame a second still has a group of pictures.
+    EncoderSettings slow;
+    slow.fps = 1;
+    EXPECT_EQ(valueOf(videoCodecArguments(slow), "-g"), "1");
 }

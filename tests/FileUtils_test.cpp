@@ -86,6 +86,24 @@ TEST_F(FileUtilsTest, WriteLinesRoundTripsAndLeavesNoTemporary)
     EXPECT_FALSE(writeLines((root / "no" / "such" / "dir.txt").string(), {"x"}));
 }
 
+// The kernel's full device stands in for a full disk: the temporary file
+// is a link to it, so every write fails with "No space left on device".
+TEST_F(FileUtilsTest, AFailedWriteKeepsTheOldFileAndSaysWhy)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    const std::string path = (root / "saved.txt").string();
+    ASSERT_TRUE(writeFileBytes(path, "old contents\n"));
+    fs::create_symlink("/dev/full", path + ".tmp");
+    std::string reason;
+    EXPECT_FALSE(writeFileBytes(path, std::string(100000, 'x'), &reason));
+    EXPECT_EQ(reason, "No space left on device");
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(path, bytes));
+    EXPECT_EQ(bytes, "old contents\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
+}
+
 TEST(FileUtils, SplitWordsAndEraseAll)
 {
     std::vector<std::string> words{"kept"};

@@ -52,16 +52,17 @@ TEST_F(Palette, RandomPickDrawsOneIntOutOfFour)
 
 TEST_F(Palette, CyclicPickStartsAtTheSecondColourAndDrawsNothing)
 {
-    resetPaletteCycle();
     randomSeed(5);
     const std::uint32_t next = randomUint32();
     randomSeed(5);
+    PaletteCycle cycle;
     const float expected[] = {2, 3, 4, 1, 2, 3};
     for (float colour : expected) {
-        EXPECT_EQ(pickPaletteColourCyclic().r, colour);
+        EXPECT_EQ(cycle.pick().r, colour);
     }
     EXPECT_EQ(randomUint32(), next);
-    resetPaletteCycle();
+    // Each cycle counts on its own: a new one starts again at the second colour.
+    EXPECT_EQ(PaletteCycle().pick().r, 2);
 }
 
 TEST(CountWatcher, FiresOnceForEveryChangeIncludingBackwards)

@@ -6,11 +6,13 @@
 #include <random>
 
 #include "ScriptTestSupport.h"
+#include "base/DemoTime.h"
 #include "render/DemoSystem.h"
 #include "render/MeshManager.h"
 #include "render/TextureManager.h"
 #include "script/ParamManager.h"
 #include "sync/SyncManager.h"
+#include "sync/TrackManager.h"
 
 using namespace democore;
 using scripttest::LogCapture;
@@ -329,6 +331,38 @@ TEST(ScriptLoader, SyncBlocks)
     EXPECT_EQ(sync.getEvent("bauhausfadeout")->getValue(61000), 0.5f);
 }
 
+// A float tied to a track reads the track at the present demo time, with the
+// script's row rate; a reload keeps the track and its keys.
+TEST(ScriptLoader, TracksBlockAndTrackParameters)
+{
+    TrackManager& tracks = getTrackManager();
+    tracks.clear();
+    const std::string script =
+        "namespace fx\n{\ntrack fade = FX:Fade\ntrack fade = fx:other\nfloat fade = 3\ntrack bare =\n}\n"
+        "tracks\n{\nbpm = 150\nrowsperbeat = 4\nfiles = tracks/demo\n}\n";
+    EXPECT_EQ(parse(script), (Lines{error(6, "cannot parse track")}));
+    EXPECT_EQ(tracks.getRowsPerSecond(), 10.0);
+    EXPECT_EQ(tracks.filePath("fx:fade"), "data/tracks/demo_fx-3Afade.track");
+    ASSERT_EQ(tracks.getTracks().size(), 1u) << "the duplicate names no second track";
+    EXPECT_TRUE(space("fx").getFloats().empty()) << "a float of a track's name is a duplicate";
+    tracks.getTracks()[0]->setKey({0, 0.0f, KeyType::Linear});
+    tracks.getTracks()[0]->setKey({10, 4.0f, KeyType::Step});
+    setStepTime(250);
+    EXPECT_FLOAT_EQ(space("fx").getFloat("fade"), 1.0f) << "row 2.5 of 10";
+    clearStepTime();
+
+    EXPECT_EQ(parse(script + "tracks\n{\nrowspersecond = 25\n}\n"), (Lines{error(6, "cannot parse track")}));
+    EXPECT_EQ(tracks.getRowsPerSecond(), 25.0) << "rows a second win";
+    EXPECT_EQ(tracks.getTracks()[0]->getKeys().size(), 2u) << "a reload keeps the keys";
+    EXPECT_EQ(parse("tracks\n{\nbpm = -1\nrowspersecond = nan\nrows = 3\nfiles = ../up\n}\n"
+                    "namespace fx\n{\ntrack out = a/../../b\n}\n"),
+              (Lines{error(3, "cannot parse tracks bpm"), error(4, "cannot parse tracks rowspersecond"),
+                     error(5, "unknown symbol \"rows\""), error(6, "cannot parse tracks files"),
+                     error(10, "cannot parse track")}));
+    EXPECT_EQ(tracks.getRowsPerSecond(), TrackManager::kDefaultRowsPerSecond);
+    tracks.clear();
+}
+
 TEST(ScriptLoader, RenderTargetsAreCreatedOnceAndResizedOnlyWhenTheSizeChanges)
 {
     TextureManager& textures = getTextureManager();
@@ -532,14 +566,46 @@ TEST(ScriptLoader, AMissingFileClearsNothing)
     EXPECT_EQ(getSyncManager().getEvents().size(), 1u);
 }
 
+// A script cut off inside a block is read as far as it goes, and the loader
+// tells so; a cut between blocks or a complete script is not flagged.
+TEST(ScriptLoader, TellsWhenTheLinesEndInsideABlock)
+{
+    const SystemSwitchesGuard switches;
+    const std::string complete = "namespace a\n{\nfloat x = 1\n}\ntrigger t\n{\n100 50\n}\n";
+    const struct {
+        std::string text;
+        bool endedInside;
+    } cases[] = {
+        {complete, false},
+        {"namespace a\n{\nfloat x = 1\n}\n", false},
+        {"namespace a\n{\nfloat x = 1\n}\ntrigger t\n{\n100 50\n", true},
+        {"namespace a\n{\n", true},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        RecordingContext context;
+        LogCapture log;
+        ScriptLoader loader;
+        loader.parseText(c.text, context);
+        EXPECT_EQ(loader.endedInsideBlock(), c.endedInside) << c.text;
+    }
+}
+
 TEST(ScriptLoader, TheProductionScriptHasNoParseErrors)
 {
     const SystemSwitchesGuard switches;
     RecordingContext context;
     LogCapture log;
+    getTrackManager().clear();
     parseScript(std::string(VELLA_SOURCE_DIR) + "/data/script.txt", context);
     EXPECT_EQ(log.parseErrors(), Lines{});
     EXPECT_FALSE(context.timeline.empty());
+    // Its track files beside it are read, every one of them good.
+    EXPECT_EQ(log.linesStartingWith("track "), Lines{});
+    ASSERT_FALSE(getTrackManager().getTracks().empty());
+    for (const auto& track : getTrackManager().getTracks())
+        EXPECT_FALSE(track->getKeys().empty()) << track->getName();
+    getTrackManager().clear();
 }
 
 // Token soup built from the script's own vocabulary: whatever the order, the

@@ -96,7 +96,7 @@ TEST_F(ScriptWriterTest, WrittenScriptLoadsBackToTheSameValues)
     loader.parseText("namespace roundtrip\n{\nfloat speed = 0.01\nfloat big = 1234567\nint seed = 3\n"
                      "vector3 eye = 0 1.5 -5\ncolor3 ambient = 0.2 0.2 0.25\ncolor4 tint = 1 0.5 0 0.75\n"
                      "string caption = hello there\nstring nothing =\nbool fog = false\nbool lit = true\n"
-                     "blendmode src = gl_one_minus_dst_color\nrange fade = -0.5 2\n}\n"
+                     "blendmode src = gl_one_minus_dst_color\nrange fade = -0.5 2\ntrack band = fx:band\n}\n"
                      "namespace second\n{\nint count = 7\n}\n",
                      context);
     const std::map<std::string, ParamNamespace> before = getParamManager().getNamespaces();
@@ -127,6 +127,7 @@ TEST_F(ScriptWriterTest, WrittenScriptLoadsBackToTheSameValues)
         EXPECT_EQ(a.getBools(), b.getBools());
         EXPECT_EQ(a.getBlendmodes(), b.getBlendmodes());
         EXPECT_EQ(a.getRanges(), b.getRanges());
+        EXPECT_EQ(a.getTracks(), b.getTracks());
         EXPECT_EQ(a.getFloats().size(), b.getFloats().size());
     }
     // Floats come back to six significant digits.

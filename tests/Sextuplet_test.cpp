@@ -23,15 +23,8 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        Sextuplet::resetRemembered();
         addParameters(Vector3(0.3f, 0.2f, 0.0f));
     }
-    void TearDown() override
-    {
-        Sextuplet::resetRemembered();
-        SceneFixture::TearDown();
-    }
-
     void addParameters(const Vector3& cameraDirection)
     {
         ParamManager& params = getParamManager();

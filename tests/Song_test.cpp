@@ -20,6 +20,7 @@
 #include "ScopedGlobals.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "platform/MainLoop.h"
 #include "platform/Sound.h"
 
 namespace {
@@ -105,21 +106,48 @@ TEST_F(SongTest, DecodesWavAndOggWhole)
     EXPECT_EQ("", log_.str());
 }
 
+// A 5-second tone, and a 1-second one whose data stops half-way through.
+struct StreamCase {
+    std::string wav;
+    int64_t frames;
+};
+
+std::vector<StreamCase> wholeAndCutStreams()
+{
+    std::string cut = makeWav(44100, 44100, 1000.0);
+    cut.resize(cut.size() - 44100 * 2);
+    return {{makeWav(44100, 44100 * 5, 1000.0), 44100 * 5}, {cut, 22050}};
+}
+
 // A decoder made to decode in open has every frame when open returns, and a
 // stream shorter than its header ends where its data does, as on the thread.
 TEST_F(SongTest, DecoderDecodingInOpenIsDoneWhenOpenReturns)
 {
-    std::string cut = makeWav(44100, 44100, 1000.0);
-    cut.resize(cut.size() - 44100 * 2);
-    struct Case {
-        std::string wav;
-        int64_t frames;
-    };
-    const Case cases[] = {{makeWav(44100, 44100 * 5, 1000.0), 44100 * 5}, {cut, 22050}};
-    for (const Case& c : cases) {
+    for (const StreamCase& c : wholeAndCutStreams()) {
         SCOPED_TRACE(c.frames);
         democore::SongDecoder decoder(democore::SongDecoder::Decoding::inOpen);
         ASSERT_TRUE(decoder.open(c.wav, 0, "in-open.wav"));
+        EXPECT_TRUE(decoder.isDone());
+        EXPECT_EQ(c.frames, decoder.frameCount());
+        EXPECT_EQ(c.frames, decoder.decodedFrames());
+        const int64_t last = c.frames - 1;
+        EXPECT_NEAR(0.8 * std::sin(2.0 * M_PI * 1000.0 * last / 44100), decoder.samples()[last * 2], 1e-3);
+    }
+}
+
+// Without a thread the decoder has nothing when open returns; a wait decodes
+// what it waits for and the frame loop's between-frames tasks the rest, and a
+// stream shorter than its header ends where its data does.
+TEST_F(SongTest, DecoderWithoutThreadDecodesWhileWaitingAndBetweenFrames)
+{
+    for (const StreamCase& c : wholeAndCutStreams()) {
+        SCOPED_TRACE(c.frames);
+        democore::SongDecoder decoder(democore::SongDecoder::Decoding::betweenFrames);
+        ASSERT_TRUE(decoder.open(c.wav, 0, "between-frames.wav"));
+        EXPECT_EQ(0, decoder.decodedFrames());
+        decoder.waitForFrames(10000);
+        EXPECT_GE(decoder.decodedFrames(), std::min<int64_t>(10000, c.frames));
+        democore::runBetweenFramesTasks(60000.0);
         EXPECT_TRUE(decoder.isDone());
         EXPECT_EQ(c.frames, decoder.frameCount());
         EXPECT_EQ(c.frames, decoder.decodedFrames());

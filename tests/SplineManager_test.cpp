@@ -202,6 +202,30 @@ TEST_F(SplineFiles, BrokenFilesAreLoggedNotFatal)
     EXPECT_EQ(broken.size(), 0);
 }
 
+// A file caught half-written: fewer points than its count line says. A fresh
+// read of it fails and leaves the spline in use as it was.
+TEST_F(SplineFiles, AFileCutShortIsNotClean)
+{
+    Spline inUse;
+    inUse.setName("wave");
+    inUse.setType(Spline::Cosine);
+    inUse.addPoint(0, 0.0f);
+    inUse.addPoint(1000, 1.0f);
+    ASSERT_TRUE(manager.saveSpline(inUse));
+    Spline loaded;
+    ASSERT_TRUE(manager.loadFreshSpline(inUse, loaded));
+    EXPECT_EQ(loaded.size(), 2);
+    EXPECT_EQ(loaded.getType(), Spline::Cosine);
+
+    std::string whole;
+    ASSERT_TRUE(democore::readFileBytes((root / "splines" / "wave.txt").string(), whole));
+    writeFile("wave.txt", whole.substr(0, whole.rfind("controlpoint 1")));
+    EXPECT_FALSE(manager.loadFreshSpline(inUse, loaded));
+    EXPECT_EQ(loaded.size(), 1);
+    EXPECT_EQ(inUse.size(), 2);
+    EXPECT_NE(log.str().find("says points = 2 but holds 1"), std::string::npos);
+}
+
 TEST_F(SplineFiles, ReaderTakesTextFromMemory)
 {
     Spline s;

@@ -1,11 +1,10 @@
 #pragma once
-// Shared by tests that run child processes: a scratch folder removed at the
-// end of the test, and a whole file read back as bytes.
-
-#include <stdlib.h>
+// Shared by tests that write files: a scratch folder removed at the end of
+// the test, and a whole file read back as bytes.
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -23,8 +22,11 @@ struct TempDir {
     std::filesystem::path path;
     TempDir()
     {
-        char name[] = "/tmp/vella_test_XXXXXX";
-        path = mkdtemp(name);
+        // A random name in the system's temporary folder (mkdtemp is POSIX only).
+        std::random_device random;
+        do {
+            path = std::filesystem::temp_directory_path() / ("vella_test_" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path));
     }
     ~TempDir() { std::filesystem::remove_all(path); }
 };

@@ -67,7 +67,7 @@ TEST_F(WovenmeshScene, TurnEveryGrowsWithProgress)
     for (const auto& c : cases) {
         scene.setProgress(c.first);
         scene.update();
-        EXPECT_EQ(Wovenmesh::getTurnEvery(), c.second) << "progress " << c.first;
+        EXPECT_EQ(scene.getTurnEvery(), c.second) << "progress " << c.first;
     }
 }
 

@@ -7,6 +7,7 @@
 # Usage: bash gui_spline_editor.sh <path-to-vella> <source-dir>; needs a display.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/helpers/spline_editor.sh"
 test_begin gui_spline_editor "$@"
 
 need_display
@@ -26,15 +27,7 @@ APP=$!
 test_track "$APP"
 WINDOW=$(wait_for_window '^time = ' 120)
 wait_for "starting demo now!" 80
-xdotool windowfocus "$WINDOW" 2>/dev/null || true
-sleep 1
-
-# GUI on, spline editor view. Keys are held long enough to span frames.
-xdotool mousemove --window "$WINDOW" 640 80
-xdotool keydown Tab sleep 0.4 keyup Tab
-sleep 0.5
-xdotool keydown ctrl sleep 0.2 keydown 2 sleep 0.5 keyup 2 sleep 0.2 keyup ctrl
-sleep 1
+open_spline_editor
 
 # The editor lies at (0, 100), 1280 x 550; time = x * 8 ms, value = (y - 100) / 550.
 for point in "500 300" "700 400" "900 500"; do
@@ -47,13 +40,7 @@ done
 wait_for "added point time 7200" 10
 [ "$(grep -c "added point time" log.txt)" = 3 ] || fail "not three points added"
 
-# "save spline": left column, 10 + 24 rows below the editor's top, a row
-# being the height the editor's sliders were created with.
-ROW=$(grep "created slider at" log.txt | tail -1 | sed 's/.*height = //')
-[ -n "$ROW" ] || fail "no slider log line to measure a row"
-xdotool mousemove --window "$WINDOW" 30 $((100 + 10 + 24 * ROW + ROW / 2))
-sleep 0.3
-xdotool mousedown 1 sleep 0.3 mouseup 1
+click_save_spline
 wait_for "savespline file" 10
 
 xdotool key Escape

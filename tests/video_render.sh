@@ -52,7 +52,7 @@ within_frame "$(probe short.mp4 format=duration)" 2.0 30 || fail "duration $(pro
 [ "$(probe short.mp4 stream=nb_frames v:0)" = 60 ] || fail "$(probe short.mp4 stream=nb_frames v:0) video frames, expected 60"
 [ "$(probe short.mp4 stream=codec_name a:0)" = aac ] || fail "no audio stream"
 within_frame "$(probe short.mp4 stream=duration a:0)" 2.0 30 || fail "audio lasts $(probe short.mp4 stream=duration a:0) s"
-grep -q "frames read back through pixel buffer objects" log.txt || fail "pixel buffer objects not used"
+grep -q "frames read back .*through pixel buffer objects" log.txt || fail "pixel buffer objects not used"
 
 # PNG frames after a pre-roll equal the captures at the same times: the first
 # one on the 30 fps grid, the last one also on the default 60 Hz grid.

@@ -24,15 +24,19 @@ def main():
         if folder not in rank:
             problems.append(f"src/{folder}: folder is not in the layer order of tools/check_layers.py")
             continue
-        for name in sorted(os.listdir(path)):
-            with open(os.path.join(path, name), encoding="utf-8", errors="replace") as source:
-                for number, line in enumerate(source, 1):
-                    match = INCLUDE.match(line)
-                    if not match:
-                        continue
-                    target = match.group(1)
-                    if target not in rank or rank[target] > rank[folder]:
-                        problems.append(f"src/{folder}/{name}:{number}: {line.strip()} points up from {folder}")
+        # A folder inside a layer (src/platform/web/) belongs to that layer.
+        for directory, subfolders, names in os.walk(path):
+            subfolders.sort()
+            for name in sorted(names):
+                file = os.path.relpath(os.path.join(directory, name), root)
+                with open(os.path.join(directory, name), encoding="utf-8", errors="replace") as source:
+                    for number, line in enumerate(source, 1):
+                        match = INCLUDE.match(line)
+                        if not match:
+                            continue
+                        target = match.group(1)
+                        if target not in rank or rank[target] > rank[folder]:
+                            problems.append(f"src/{file}:{number}: {line.strip()} points up from {folder}")
     for problem in problems:
         print(problem)
     if problems:

@@ -5,7 +5,7 @@
 #
 #   tools/fuzz.sh [target|all] [seconds] [extra libFuzzer flags...]
 #
-# Targets: script obj font spline poem image music commandline (default all,
+# Targets: script obj font spline poem image music commandline track (default all,
 # 60 seconds each, one after another). New inputs go to
 # build-fuzz/corpus/<target>/, seeded from tests/fuzz/corpus/<target>/, which
 # is never written; crashes, leaks, timeouts, inputs over the memory limits and
@@ -30,7 +30,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SOURCE_DIR="$(pwd)"
 
-TARGETS=(script obj font spline poem image music commandline)
+TARGETS=(script obj font spline poem image music commandline track)
 WHICH="${1:-all}"
 SECONDS_EACH="${2:-60}"
 shift $(( $# > 2 ? 2 : $# ))
@@ -111,7 +111,7 @@ for target in "${SELECTED[@]}"; do
     # Resident memory each target may reach (ASan's shadow and quarantine and
     # libFuzzer's corpus included): see tests/fuzz/README.md.
     case "$target" in
-        commandline | font | obj | spline) rss_mb=192 ;;
+        commandline | font | obj | spline | track) rss_mb=192 ;;
         *) rss_mb=256 ;;
     esac
     echo "== $target: ${SECONDS_EACH}s (${VELLA_FUZZ_CLOCK:-wall} clock), rss limit ${rss_mb} MB"

@@ -7,11 +7,14 @@
 # vella.nfo, the manual page and the copyright; it plays from wherever it
 # is unpacked.
 # With --windows it writes the Windows archive instead
-# (tools/windows/package.sh).
+# (tools/windows/package.sh), with --web the web build (tools/web/package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--windows" ]; then
     exec bash tools/windows/package.sh
+fi
+if [ "${1:-}" = "--web" ]; then
+    exec bash tools/web/package.sh
 fi
 SOURCE="$PWD"
 BUILD_DIR="$(realpath -m "${VELLA_BUILD_DIR:-build}")"

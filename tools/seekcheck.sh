@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that a frame depends only on its time: captures the production at
-# fixed times by seeking (the default capture), then again drawing every
-# frame on the way (--play-through) at several frame rates, and compares the
-# PNG files byte for byte.
+# fixed times by seeking (the default capture), again seeking back to each
+# (the times in descending order), then drawing every frame on the way
+# (--play-through) at several frame rates, and compares the PNG files byte
+# for byte.
 #
 # Usage: tools/seekcheck.sh [--neon] [--mode WxH] [--fps "30 60 120"] [--at T1,T2,...]
 #
@@ -44,25 +45,31 @@ WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
 capture() {
-    local name="$1"
-    shift
+    local name="$1" times="$2"
+    shift 2
     local started=$SECONDS
     (cd "$WORK" && "${RUN[@]}" "$VELLA" --no-dialog --data "$SOURCE" --mode "$MODE" "${NEON[@]}" \
-        --capture "$WORK/$name" --at "$AT" "$@" >/dev/null 2>&1) || { echo "$0: capture $name failed" >&2; exit 1; }
+        --capture "$WORK/$name" --at "$times" "$@" >/dev/null 2>&1) || { echo "$0: capture $name failed" >&2; exit 1; }
     echo "$name: $((SECONDS - started)) s"
 }
 
-capture seek
-differing=0
 IFS=, read -r -a TIMES <<<"$AT"
-for rate in $RATES; do
-    capture "played$rate" --play-through --fps "$rate"
+capture seek "$(printf '%s\n' "${TIMES[@]}" | sort -n | paste -sd,)"
+capture back "$(printf '%s\n' "${TIMES[@]}" | sort -rn | paste -sd,)"
+differing=0
+compare_with_seek() {
+    local t
     for t in "${TIMES[@]}"; do
-        if ! cmp -s "$WORK/seek/frame_$t.png" "$WORK/played$rate/frame_$t.png"; then
-            echo "differs: $t ms at $rate fps" >&2
+        if ! cmp -s "$WORK/seek/frame_$t.png" "$WORK/$1/frame_$t.png"; then
+            echo "differs: $t ms $2" >&2
             differing=$((differing + 1))
         fi
     done
+}
+compare_with_seek back "seeking back"
+for rate in $RATES; do
+    capture "played$rate" "$(printf '%s\n' "${TIMES[@]}" | sort -n | paste -sd,)" --play-through --fps "$rate"
+    compare_with_seek "played$rate" "at $rate fps"
 done
-echo "${#TIMES[@]} times x $(echo $RATES | wc -w) frame rates${NEON:+ with the glow}: $differing frames differ"
+echo "${#TIMES[@]} times x (seeking back + $(echo $RATES | wc -w) frame rates)${NEON:+ with the glow}: $differing frames differ"
 [ "$differing" -eq 0 ]

@@ -16,6 +16,8 @@ PACKAGES=(
     dpkg-dev file lintian
     pulseaudio pulseaudio-utils
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip bc
+    parallel slurmctld slurmd slurm-client munge iproute2
+    emscripten chromium nodejs
 )
 
 SUDO=""
@@ -43,6 +45,11 @@ for package in "${PACKAGES[@]}"; do
         missing+=("$package")
     fi
 done
+
+# npm comes with some builds of nodejs and as a package of its own in Debian's.
+if ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 
 export DEBIAN_FRONTEND=noninteractive
 if [ ${#missing[@]} -eq 0 ]; then

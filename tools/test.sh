@@ -12,6 +12,9 @@
 # (tools/package.sh --windows, the libraries cached in ~/.cache/vella-win64)
 # and tested under Wine (tests/windows/wine.sh). VELLA_SKIP_WINDOWS=1 leaves
 # the Windows stage out, VELLA_SKIP_SANITIZE=1 the sanitizer stage.
+# After the Windows stage, the web stage: the web build (tools/package.sh
+# --web, the libraries cached in ~/.cache/vella-web) in headless Chromium
+# (tests/web/browser.sh); VELLA_SKIP_WEB=1 leaves it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -31,6 +34,15 @@ if [ "${VELLA_SKIP_WINDOWS:-0}" != "1" ]; then
     xvfb-run -a -s "-screen 0 1920x1080x24" \
         bash tests/windows/wine.sh "build-win64/dist/vella-$version-win64.zip" build build-win64 .
     echo "windows: cross-build and Wine tests passed ($((SECONDS - started)) s)"
+fi
+
+if [ "${VELLA_SKIP_WEB:-0}" != "1" ]; then
+    started=$SECONDS
+    VELLA_DIST_DIR="$ROOT/build-web/dist" bash tools/package.sh --web
+    version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-web/CMakeCache.txt)"
+    xvfb-run -a -s "-screen 0 1920x1080x24" \
+        bash tests/web/browser.sh "build-web/dist/vella-$version-web" build .
+    echo "web: build and browser tests passed ($((SECONDS - started)) s)"
 fi
 
 if [ "${VELLA_SKIP_SANITIZE:-0}" = "1" ]; then

@@ -8,7 +8,8 @@
 
 namespace democore {
 
-// The folder that holds the running executable; empty when unknown.
+// The running executable, and the folder that holds it; empty when unknown.
+std::string executablePath();
 std::string executableFolder();
 
 // The folder log.txt is opened in first: the current directory ("") where

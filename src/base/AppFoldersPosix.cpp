@@ -12,11 +12,17 @@
 
 namespace democore {
 
-std::string executableFolder()
+std::string executablePath()
 {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : executable.parent_path().string();
+    return error ? std::string() : executable.string();
+}
+
+std::string executableFolder()
+{
+    const std::string path = executablePath();
+    return path.empty() ? path : std::filesystem::path(path).parent_path().string();
 }
 
 std::string firstLogFolder()

@@ -24,7 +24,7 @@ std::string roamingAppFolder()
 
 }  // namespace
 
-std::string executableFolder()
+std::string executablePath()
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -37,8 +37,14 @@ std::string executableFolder()
         }
         path.resize(path.size() * 2);
     }
-    const std::wstring::size_type slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::string() : narrowToUtf8(path.substr(0, slash));
+    return narrowToUtf8(path);
+}
+
+std::string executableFolder()
+{
+    const std::string path = executablePath();
+    const std::string::size_type slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 std::string firstLogFolder()

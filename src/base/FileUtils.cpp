@@ -3,6 +3,7 @@
 #include "base/FileUtils.h"
 
 #include "base/Log.h"
+#include "base/OutputFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -84,32 +85,38 @@ bool readFileBytesWithin(const std::string& path, size_t maxBytes, std::string& 
     return true;
 }
 
-bool writeLines(const std::string& path, const std::vector<std::string>& lines)
+bool writeFileBytes(const std::string& path, const std::string& bytes, std::string* reason)
 {
     const std::string temporary = path + ".tmp";
-    {
-        // Binary: a line ends in a line feed on every system.
-        std::ofstream file(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
-        if (!file)
-            return false;
-        for (const std::string& line : lines)
-            file << line << '\n';
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
+    OutputFile file;
+    bool written = file.create(temporary) && file.write(bytes.data(), bytes.size()) && file.flush();
+    std::string failure = file.failure();
+    file.close();
+    if (written) {
+        // std::filesystem replaces an existing target on Windows too, where
+        // the C library's rename refuses to.
+        std::error_code error;
+        fs::rename(temporary, path, error);
+        written = !error;
+        failure = error.message();
     }
-    // std::filesystem replaces an existing target on Windows too, where the
-    // C library's rename refuses to.
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
+    if (!written) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        if (reason != nullptr)
+            *reason = failure;
     }
-    return true;
+    return written;
+}
+
+bool writeLines(const std::string& path, const std::vector<std::string>& lines, std::string* reason)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    return writeFileBytes(path, text, reason);
 }
 
 void splitWords(const std::string& text, std::vector<std::string>& words)

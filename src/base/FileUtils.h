@@ -27,10 +27,16 @@ bool readFileBytesWithin(const std::string& path, size_t maxBytes, std::string& 
 // beyond any real script, font descriptor, spline or poem.
 constexpr size_t MaxTextFileBytes = 16 * 1024 * 1024;
 
-// Writes each line followed by a line feed. The text goes to a temporary file
-// beside the target that is then renamed over it, so a failed or interrupted
-// write never leaves a truncated file behind.
-bool writeLines(const std::string& path, const std::vector<std::string>& lines);
+// Writes the bytes to a temporary file beside the target (the target's name
+// and ".tmp"), puts them on the disk and renames the temporary over the
+// target, so a full disk, a failed write or a crash at any moment leaves
+// either the old file whole or the new one, never a part. False when a step
+// fails, with the system's reason in `reason` when given; the temporary is
+// removed then.
+bool writeFileBytes(const std::string& path, const std::string& bytes, std::string* reason = nullptr);
+
+// The same for text: each line followed by a line feed.
+bool writeLines(const std::string& path, const std::vector<std::string>& lines, std::string* reason = nullptr);
 
 // The lines of a text, split at line feeds with a carriage return before one
 // removed (LF or CRLF), empty lines kept; a final line feed ends the last line

@@ -1,8 +1,11 @@
-// The back buffer as a read source, resolved first when multisampled.
+// The finished frame as a read source: the offscreen target, or the back
+// buffer resolved first when multisampled.
 
 #include "core/BackBufferSource.h"
 
 #include <GL/glew.h>
+
+#include "render/DemoSystem.h"
 
 namespace democore {
 
@@ -37,8 +40,18 @@ void BackBufferSource::prepareResolveTarget(int width, int height)
     targetHeight = height;
 }
 
+void BackBufferSource::finishReading()
+{
+    getDemoSystem().bindScreen();
+}
+
 void BackBufferSource::bindForReading(int width, int height, int samples)
 {
+    const ScreenTarget& offscreen = getDemoSystem().getScreenTarget();
+    if (offscreen.exists()) {
+        offscreen.bindForReading();
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (samples <= 0 || !glBlitFramebuffer) {
         glReadBuffer(GL_BACK);

@@ -3,8 +3,10 @@
 #include "core/CommandLine.h"
 
 #include "core/HelpText.h"
+#include "core/TrackEditorLink.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -48,7 +50,8 @@ bool parseMode(const std::string& text, CommandLineOptions& options)
     return true;
 }
 
-// T1,T2,... in milliseconds, at least one; kept sorted without repeats.
+// T1,T2,... in milliseconds, at least one; kept in the order given, repeats
+// too (a time before the one ahead of it is a seek back).
 bool parseTimes(const std::string& text, std::vector<int>& times)
 {
     std::size_t begin = 0;
@@ -63,9 +66,27 @@ bool parseTimes(const std::string& text, std::vector<int>& times)
             break;
         begin = comma + 1;
     }
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
     return true;
+}
+
+// The preset names for an error line: "draft, upload or master".
+std::string qualityNames()
+{
+    std::string names;
+    const std::vector<QualityPreset>& presets = qualityPresets();
+    for (std::size_t i = 0; i < presets.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == presets.size() ? " or " : ", ") + std::string(presets[i].name);
+    return names;
+}
+
+// Whether the file name ends in "." + extension, in any letter case.
+bool hasExtension(const std::string& path, const std::string& extension)
+{
+    const std::string ending = "." + extension;
+    if (path.size() <= ending.size())
+        return false;
+    return std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 }  // namespace
@@ -81,6 +102,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
     };
     bool timesGiven = false;
     bool fpsGiven = false;
+    bool qualityGiven = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -158,15 +180,60 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
                 return fail(needsValue("a number of passes"));
             if (!parseInt(args[++i], 1, 1000000, options.loops))
                 return fail("bad pass count '" + args[i] + "' for --loops (expected 1 to 1000000)");
+        } else if (arg == "--sync") {
+            // The address is optional: a following option is not one.
+            if (hasValue && !args[i + 1].empty() && args[i + 1][0] != '-')
+                options.syncAddress = args[++i];
+            options.sync = true;
+            std::string host;
+            int port = 0;
+            std::string error;
+            if (!TrackEditorLink::parseAddress(options.syncAddress, host, port, error))
+                return fail(error);
+        } else if (arg == "--blur") {
+            if (!hasValue)
+                return fail(needsValue("a number of moments"));
+            if (!parseInt(args[++i], 1, 64, options.blur))
+                return fail("bad moment count '" + args[i] + "' for --blur (expected 1 to 64)");
+        } else if (arg == "--quality") {
+            if (!hasValue)
+                return fail(needsValue("a preset"));
+            if (!parseQuality(args[++i], options.quality))
+                return fail("bad quality '" + args[i] + "' (expected " + qualityNames() + ")");
+            qualityGiven = true;
+        } else if (arg == "--jobs") {
+            if (!hasValue)
+                return fail(needsValue("a number of processes or 'auto'"));
+            if (args[++i] == "auto")
+                options.jobs = 0;
+            else if (!parseInt(args[i], 1, 1024, options.jobs))
+                return fail("bad job count '" + args[i] + "' (expected 1 to 1024 or auto)");
+        } else if (arg == "--pieces") {
+            if (!hasValue)
+                return fail(needsValue("a number of pieces"));
+            if (!parseInt(args[++i], 1, 100000, options.pieces))
+                return fail("bad piece count '" + args[i] + "' (expected 1 to 100000)");
+        } else if (arg == "--render-plan" || arg == "--join") {
+            if (!hasValue || args[i + 1].empty())
+                return fail(needsValue("a plan file"));
+            (arg == "--join" ? options.joinPlan : options.renderPlan) = args[++i];
+        } else if (arg == "--piece") {
+            options.piece = true;
         } else if (arg == "--no-pbo") {
             options.noPixelBuffers = true;
         } else if (arg == "--play-through") {
             options.playThrough = true;
+        } else if (arg == "--onscreen") {
+            options.onscreen = true;
         } else {
             return fail("unknown option '" + arg + "' (see --help)");
         }
     }
     if (options.help || options.version)
+        return result;
+    if (!options.joinPlan.empty() && args.size() != 2)
+        return fail("--join PLAN takes no other option");
+    if (!options.joinPlan.empty())
         return result;
     if (!options.renderOutput.empty() && !options.framesDir.empty())
         return fail("--render and --frames exclude each other (a video or PNG frames)");
@@ -189,11 +256,43 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
                     "--frames or --poetry");
     if (options.playThrough && options.captureDir.empty())
         return fail("--play-through needs --capture DIR");
+    if (options.onscreen && options.captureDir.empty())
+        return fail("--onscreen needs --capture DIR");
     if (options.noPixelBuffers && options.renderOutput.empty())
         return fail("--no-pbo needs --render FILE");
+    if (options.blur > 1 && !options.capturing())
+        return fail("--blur needs --render FILE, --frames DIR or --capture DIR");
+    if (options.blur > 1 && (options.playThrough || options.onscreen))
+        return fail("--blur blurs offscreen frames; it does not combine with --play-through or --onscreen");
+    if (qualityGiven && options.renderOutput.empty())
+        return fail("--quality needs --render FILE");
+    if (!options.renderOutput.empty() && !hasExtension(options.renderOutput, qualityPreset(options.quality).extension))
+        return fail(std::string("--quality ") + qualityPreset(options.quality).name + " writes ." +
+                    qualityPreset(options.quality).extension + " files, not '" + options.renderOutput + "'");
+    if ((options.farming() || options.piece) && options.renderOutput.empty())
+        return fail("--jobs, --render-plan and --piece need --render FILE");
+    if (options.piece && options.farming())
+        return fail("--piece renders one piece; it does not combine with --jobs or --render-plan");
+    if (options.pieces > 0 && !options.farming())
+        return fail("--pieces needs --jobs N or --render-plan PLAN");
     if (options.toMs >= 0 && options.fromMs >= options.toMs)
         return fail("--from " + std::to_string(options.fromMs) + " is not before --to " + std::to_string(options.toMs));
     return result;
+}
+
+std::vector<std::string> pieceArguments(const std::vector<std::string>& args)
+{
+    static const std::vector<std::string> withValue = {"--render", "--jobs", "--pieces", "--render-plan",
+                                                       "--from",   "--to",   "--data"};
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (std::find(withValue.begin(), withValue.end(), args[i]) != withValue.end())
+            ++i;
+        else
+            kept.push_back(args[i]);
+    }
+    kept.push_back("--piece");
+    return kept;
 }
 
 std::string commandLineHelp()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EncoderCommand.h"
 #include "platform/ConfigDialog.h"
 
 namespace democore {
@@ -39,6 +40,9 @@ struct CommandLineOptions {
     // --play-through: the capture draws every frame of the --fps clock on the
     // way to each time instead of seeking there.
     bool playThrough = false;
+    // --onscreen: the capture draws in the window's back buffer as playing
+    // does, not offscreen.
+    bool onscreen = false;
     // --render FILE (a video through ffmpeg) or --frames DIR (PNG frames):
     // offline rendering of [fromMs, toMs) on the virtual clock.
     std::string renderOutput;
@@ -51,8 +55,32 @@ struct CommandLineOptions {
     // --loops N: the whole production played N times in one process (a soak
     // test of a real-time run).
     int loops = 1;
+    // --sync [HOST:]PORT: in developer mode, connect to a tracker editor
+    // (address empty: localhost:1338).
+    bool sync = false;
+    std::string syncAddress;
     // --no-pbo: plain glReadPixels instead of pixel buffer objects.
     bool noPixelBuffers = false;
+    // --blur N: motion blur of N moments a frame (1: none).
+    int blur = 1;
+    // --quality draft|upload|master: the encoder preset of --render.
+    Quality quality = Quality::upload;
+    // --jobs N: --render in N child processes, each rendering pieces of the
+    // span, joined at the end; 0 for --jobs auto. 1 renders in this process.
+    int jobs = 1;
+    // --pieces N: how many pieces (0: chosen from the span and the jobs).
+    int pieces = 0;
+    // --render-plan PLAN: write the pieces and their command for other
+    // machines' job runners instead of rendering.
+    std::string renderPlan;
+    // --piece: this process renders one piece of such a render (video only,
+    // frames done reported on standard output, renamed when complete).
+    bool piece = false;
+    // --join PLAN: join the rendered pieces of a plan, with the music.
+    std::string joinPlan;
+
+    // A render in pieces, through child processes or a plan.
+    bool farming() const { return jobs != 1 || !renderPlan.empty(); }
 
     bool rendering() const { return !renderOutput.empty() || !framesDir.empty(); }
     // Frame capture or offline rendering: the virtual clock, no dialog and
@@ -69,6 +97,11 @@ struct CommandLineResult {
 
 // Arguments without the program name.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+
+// The options a piece's process gets: these arguments without those that
+// choose the output, the span, the jobs and the data directory (each piece
+// gets its own), and with --piece.
+std::vector<std::string> pieceArguments(const std::vector<std::string>& args);
 
 // The --help text (see HelpText.h).
 std::string commandLineHelp();

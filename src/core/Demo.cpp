@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "base/DemoTime.h"
 #include "base/FileUtils.h"
@@ -21,6 +22,7 @@
 #include "script/ScriptLoader.h"
 #include "script/ScriptWriter.h"
 #include "sync/SyncManager.h"
+#include "sync/TrackManager.h"
 
 namespace democore {
 
@@ -83,6 +85,7 @@ void registerScenes(Demo& demo)
 {
     for (NamedScene& named : createScenes())
         demo.addScene(named.first, std::move(named.second));
+    demo.setSceneFactory(&createScenes);
 }
 
 void Demo::addScene(const std::string& name, std::unique_ptr<Scene> scene)
@@ -94,6 +97,7 @@ void Demo::addScene(const std::string& name, std::unique_ptr<Scene> scene)
             if (entry->scene == found->second.get())
                 entry->scene = nullptr;
     scenes[name] = std::move(scene);
+    forgetCheckpoints();
     logLine("added scene \"" + name + "\" to the demo");
 }
 
@@ -110,6 +114,7 @@ Scene* Demo::getScene(const std::string& name)
 void Demo::addTimelineEntry(const std::string& scene, int start, int end, int priority)
 {
     timeline.push_back(std::make_unique<TimelineEntry>(scene, start, end, priority));
+    forgetCheckpoints();
     logLine("created a timeline entry for scene \"" + scene + "\" at [" + std::to_string(start) + "," +
             std::to_string(end) + "]");
 }
@@ -117,6 +122,7 @@ void Demo::addTimelineEntry(const std::string& scene, int start, int end, int pr
 void Demo::clearTimeline()
 {
     timeline.clear();
+    forgetCheckpoints();
 }
 
 void Demo::releaseScenes()
@@ -133,13 +139,51 @@ void Demo::initScenes()
     for (auto& scene : scenes)
         scene.second->init();
     // Freshly initialised scenes are at time 0: the next frame simulates
-    // every step from there to its time.
+    // every step from there to its time (or from a checkpoint on the way).
     getSyncManager().resetBeats();
     steps.restart();
+    tracksSeen = getTrackManager().getKeysRevision();
+    checkpointsTrusted = true;
+    resumeHorizon = INT_MAX;
+}
+
+void Demo::forgetCheckpoints()
+{
+    checkpoints.clear();
+    checkpointsTrusted = false;
+}
+
+void Demo::resumeFromCheckpoint(int time)
+{
+    const SimulationCheckpoints::Checkpoint* checkpoint = checkpoints.find(time);
+    if (!checkpoint)
+        return;
+    setRandomState(checkpoint->random);
+    getSyncManager().restoreBeats(checkpoint->beats);
+    for (const auto& copy : checkpoint->scenes)
+        scenes[copy.first] = copy.second->snapshot();
+    bindTimeline();
+    steps.resumeAt(checkpoint->time);
+    resumeHorizon = checkpoint->horizon;
+}
+
+void Demo::restartScenes()
+{
+    releaseScenes();
+    if (sceneFactory) {
+        // Entries are bound again by initScenes; until then none may point
+        // at a scene that is gone.
+        for (auto& entry : timeline)
+            entry->scene = nullptr;
+        for (NamedScene& named : sceneFactory())
+            scenes[named.first] = std::move(named.second);
+    }
+    initScenes();
 }
 
 void Demo::useRandomSeed(std::uint32_t value)
 {
+    forgetCheckpoints();
     seeded = true;
     seed = value;
 }
@@ -179,11 +223,20 @@ void Demo::togglePause()
     getDemoSystem().setPaused(!playing);
 }
 
+void Demo::setPlaying(bool play)
+{
+    if (play != playing)
+        togglePause();
+}
+
 void Demo::update()
 {
-    if (playing && hasLoop() && getDemoSystem().getTime() >= loopEnd)
+    DemoSystem& system = getDemoSystem();
+    if (playing && hasLoop() && system.getTime() >= loopEnd)
         wrapLoop();
-    updateAt(getDemoSystem().getTime());
+    const bool seek = system.getSeekCount() != seeksSeen;
+    seeksSeen = system.getSeekCount();
+    updateAt(system.getTime(), seek);
 }
 
 void Demo::wrapLoop()
@@ -195,8 +248,7 @@ void Demo::wrapLoop()
 void Demo::restartAt(int ms)
 {
     getDemoSystem().jumpTo(ms);
-    releaseScenes();
-    initScenes();
+    restartScenes();
 }
 
 void Demo::setLoopStart(int ms)
@@ -228,14 +280,19 @@ void Demo::clearLoop()
     logLine("loop cleared");
 }
 
-void Demo::updateAt(int time)
+void Demo::updateAt(int time, bool seek)
 {
     if (!started)
         return;
-    if (steps.isSeekBack(time)) {
-        releaseScenes();
-        initScenes();
-    }
+    // Keys an editor set are read by the running simulation from now on;
+    // the checkpoints hold the old ones. As after F3, the next restart
+    // simulates with the new keys from 0.
+    if (getTrackManager().getKeysRevision() != tracksSeen)
+        forgetCheckpoints();
+    if (steps.isSeekBack(time) || (seek && time < steps.getLastStep()) || time >= resumeHorizon)
+        restartScenes();
+    if (steps.getLastStep() == 0)
+        resumeFromCheckpoint(time);
     int stepTime = 0;
     while (steps.takeStep(time, stepTime))
         simulateStep(stepTime);
@@ -255,6 +312,10 @@ void Demo::simulateStep(int time)
     // A new beat is seen by exactly one step.
     sync.clearBeatFlags();
     clearStepTime();
+    // Only a simulation that reaches every later time exactly leaves moments
+    // worth resuming from.
+    if (checkpointsTrusted && resumeHorizon == INT_MAX && SimulationCheckpoints::isWanted(time, timeline))
+        checkpoints.record(time, timeline, scenes, sync.saveBeats());
 }
 
 void Demo::draw()
@@ -288,11 +349,31 @@ std::vector<TimelineEntry*> Demo::getEntriesByStart() const
     return entries;
 }
 
-void Demo::parseScriptFile()
+bool Demo::parseScriptFile()
 {
+    const std::string path = resolvePathIgnoringCase(scriptPath);
+    logLine("loading script " + path);
+    scriptErrors.clear();
+    std::string text;
+    if (!readFileBytesWithin(path, MaxTextFileBytes, text)) {
+        // Nothing is cleared: what was read before stays.
+        logLine("cannot open script file " + path + " for reading!");
+        logLine("Parsing done!");
+        scriptErrors.push_back("cannot be read");
+        return false;
+    }
+    forgetCheckpoints();
     ScriptLoader loader;
-    loader.parseScript(resolvePathIgnoringCase(scriptPath), *this);
+    loader.parseText(text, *this);
     scriptErrors = loader.getParseErrors();
+    if (loader.getLines().empty())
+        scriptErrors.push_back("the file holds no script");
+    else if (loader.endedInsideBlock())
+        scriptErrors.push_back("the file ends inside a block");
+    if (!scriptErrors.empty())
+        return false;
+    lastGoodScript = std::move(text);
+    return true;
 }
 
 void Demo::reload()
@@ -301,7 +382,7 @@ void Demo::reload()
     parseScriptFile();
     // Shaders that no longer build keep the program in use.
     getShaderManager().reloadShaders();
-    initScenes();
+    restartScenes();
 }
 
 void Demo::reloadResources()
@@ -313,7 +394,13 @@ void Demo::reloadResources()
 void Demo::reloadScript()
 {
     clearTimeline();
-    parseScriptFile();
+    if (!parseScriptFile() && !lastGoodScript.empty()) {
+        logLine("script " + scriptPath + " not taken (" + scriptErrors.front() +
+                "): playing on with the last version that parsed");
+        clearTimeline();
+        ScriptLoader previous;
+        previous.parseText(lastGoodScript, *this);
+    }
     bindTimeline();
 }
 
@@ -328,17 +415,13 @@ void Demo::handleDeveloperKeys()
     const bool f2 = system.isKeyDown(vk::F2);
     const bool control = system.isKeyDown(vk::Control);
     const bool j = system.isKeyDown(vk::J);
+    // F2 and J restart the scenes as F1's reload does.
     const bool reloadScript = (f1 || f2 || j) && !control;
-    const bool reinit = (f2 || j) && !control;
 
     if (system.wasKeyPressed(vk::Space))
         togglePause();
     if (reloadScript)
         reload();
-    if (reinit) {
-        releaseScenes();
-        initScenes();
-    }
     // Once per press: unlike F1 it has no reason to repeat while held.
     const bool f3 = system.isKeyDown(vk::F3) && !control;
     if (f3 && !reloadKeyWasDown)
@@ -350,10 +433,11 @@ void Demo::handleDeveloperKeys()
         const std::string path = saveDirectory() + savedScriptName;
         std::error_code error;
         std::filesystem::create_directories(saveDirectory(), error);
-        if (saveScript(path))
+        std::string reason;
+        if (saveScript(path, &reason))
             logLine("saved parameters to " + path);
         else
-            logLine("could not save parameters to " + path);
+            logLine("could not save parameters to " + path + " (" + reason + "): nothing there was changed");
     }
     // S is handled once per press by the system's mute toggle; flipping the
     // sound flag here as well, every frame S is down, would undo that mute.

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/CommandLine.h"
+#include "core/SimulationCheckpoints.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneRegistry.h"
 #include "script/DemoContext.h"
 #include "sync/StepGrid.h"
 #include "sync/TimelineEntry.h"
@@ -56,12 +58,31 @@ public:
 
     // Stores or replaces the scene of a name; the demo owns it.
     void addScene(const std::string& name, std::unique_ptr<Scene> scene);
+    // Where the scenes come from: every re-initialisation (a seek back, a
+    // jump, a loop wrap, F2) builds the factory's scenes anew before their
+    // init, so each starts from the state a fresh start gives it, whatever
+    // its init leaves alone. Without a factory the scenes are only
+    // initialised again.
+    using SceneFactory = std::vector<NamedScene> (*)();
+    void setSceneFactory(SceneFactory factory) { sceneFactory = factory; }
+    // The scenes as at a fresh start: released, built anew by the factory,
+    // initialised, and the simulation back at time 0.
+    void restartScenes();
+    // The simulation keeps checkpoints on its way (see SimulationCheckpoints),
+    // so a seek back resumes from the latest one before the time instead of
+    // simulating from 0. Anything that changes what the scenes read while
+    // they run (a parameter) must forget them; reading the script again and
+    // a change of a keyframe track's keys do.
+    void forgetCheckpoints();
+    int getCheckpointCount() const { return checkpoints.size(); }
     // The scene of a name, or null (logged).
     Scene* getScene(const std::string& name);
 
     void clearTimeline();
     void releaseScenes();
     void togglePause();
+    // Plays or pauses music and scenes (a tracker editor's pause).
+    void setPlaying(bool play);
     bool isPlaying() const { return playing; }
 
     // Every entry ordered by start, ties in script order (timeline window).
@@ -70,9 +91,11 @@ public:
 
     // The frame's update at a given demo time: every update step of the
     // 10 ms grid up to that time not taken yet, each at its own moment. A
-    // time well before the last step (a seek back) re-initialises the scenes
-    // and simulates again from 0; a short way back holds until time catches up.
-    void updateAt(int time);
+    // time before the last step restarts the scenes and simulates again from
+    // 0 when it is a seek (`seek`, or a time well behind); a short way back
+    // that is no seek (the music clock correcting the tick counter) holds
+    // until time catches up.
+    void updateAt(int time, bool seek = false);
     // The frame's drawing at a given demo time; changes no simulation state.
     void drawAt(int time);
     // The moment of the last update step taken (0 before the first).
@@ -83,13 +106,16 @@ public:
     void useRandomSeed(std::uint32_t seed);
 
     // Reads the script again (F1, F2, J): timeline, democonfig, namespaces
-    // and the other blocks; shaders reloaded; scenes bound again.
+    // and the other blocks; shaders reloaded; scenes restarted.
     void reload();
 
     // F3: the script and the shaders read again as F1 does, the timeline bound
     // again, but no scene re-initialised, so running scenes keep their state.
     void reloadResources();
     // The script alone read again the way F3 reads it (a save of the script).
+    // A file that cannot be read, is empty or has parse errors (also one
+    // caught half-written) is not taken: its errors are shown and the demo
+    // plays on with the last version that parsed, until a save parses.
     void reloadScript();
     // The parse errors of the last reading of the script, first ones first.
     const std::vector<std::string>& getScriptErrors() const { return scriptErrors; }
@@ -118,12 +144,16 @@ public:
 private:
     // Points every timeline entry at the registered scene of its name.
     void bindTimeline();
-    // Reads the script file, keeping its parse errors.
-    void parseScriptFile();
+    // Reads the script file, keeping its parse errors. True when the reading
+    // is whole (it parsed without errors and holds a script); its text is
+    // then the last good one.
+    bool parseScriptFile();
     // At or past the loop end: back to the loop start, scenes re-initialised.
     void wrapLoop();
     // One update step at its moment: beats, then every entry active then.
     void simulateStep(int time);
+    // After a restart: the latest checkpoint before `time`, if any, put back.
+    void resumeFromCheckpoint(int time);
     int endTime = 0;
     std::map<std::string, std::unique_ptr<Scene>> scenes;
     std::vector<std::unique_ptr<TimelineEntry>> timeline;
@@ -140,6 +170,17 @@ private:
     // clock stands still, so a paused demo takes no steps).
     bool started = false;
     StepGrid steps;
+    SimulationCheckpoints checkpoints;
+    // Whether the running simulation is the one a fresh start gives (from 0
+    // or a checkpoint, nothing changed in place since), so its moments may
+    // be kept; and the step it may not reach (a resumed simulation's horizon).
+    bool checkpointsTrusted = false;
+    int resumeHorizon = INT_MAX;
+    SceneFactory sceneFactory = nullptr;
+    // The system's seek count the last update saw (a change is a seek), and
+    // the tracks' revision (a change forgets the checkpoints).
+    unsigned seeksSeen = 0;
+    std::uint64_t tracksSeen = 0;
     bool seeded = false;
     std::uint32_t seed = 0;
 
@@ -148,6 +189,7 @@ private:
     int loopStart = 0;
     int loopEnd = -1;
     std::vector<std::string> scriptErrors;
+    std::string lastGoodScript;
     // Reused every frame by draw.
     std::vector<TimelineEntry*> drawList;
 };

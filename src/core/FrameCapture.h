@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/BackBufferSource.h"
+#include "core/MotionBlur.h"
 
 namespace democore {
 
@@ -13,9 +14,13 @@ class VirtualClock;
 
 class FrameCapture {
 public:
-    // Times in ms, ascending without repeats. `playThrough` draws every
-    // frame of the clock's grid on the way to each time instead of seeking.
-    FrameCapture(const std::string& directory, const std::vector<int>& times, bool playThrough = false);
+    // Times in ms, in the order they are captured (repeats and times before
+    // the one ahead of them allowed). `playThrough` draws every frame of the
+    // clock's grid on the way to each later time instead of seeking there.
+    // `blurMoments` > 1 blurs each frame as a render at `fps` does (not
+    // with `playThrough`).
+    FrameCapture(const std::string& directory, const std::vector<int>& times, bool playThrough = false,
+                 int blurMoments = 1, int fps = 60);
     ~FrameCapture();
 
     FrameCapture(const FrameCapture&) = delete;
@@ -28,11 +33,15 @@ public:
     // Moves the clock straight to the next requested time (the demo takes
     // the update steps on the way without drawing them); when playing
     // through, by one frame of the clock's grid, or exactly to the next
-    // requested time if that comes sooner. Call once at the start of every frame.
-    void advanceClock(VirtualClock& clock) const;
+    // requested time if that comes sooner; with motion blur to each moment
+    // of the next requested time's frame in turn. A time before the clock's
+    // is always a move straight back there; true for such a seek back. Call
+    // once at the start of every frame.
+    bool advanceClock(VirtualClock& clock) const;
 
-    // Writes every requested frame due at the demo time (the drawn picture
-    // stands for all of them). Call after drawing, before the buffer swap.
+    // Writes the requested frame due at the demo time and those after it in
+    // the list that are due too without going back (the drawn picture stands
+    // for all of them). Call after drawing, before the buffer swap.
     // `samples` > 0 resolves the multisampled back buffer first.
     void captureDue(int time, int width, int height, int samples);
 
@@ -50,6 +59,7 @@ private:
     std::string directory;
     std::vector<int> times;
     bool playThrough;
+    MotionBlur blur;
     std::size_t next = 0;
     int written = 0;
     int failed = 0;

@@ -36,22 +36,32 @@ RenderSettings renderSettings(const CommandLineOptions& options, int endTime)
     settings.fromMs = options.fromMs >= 0 ? options.fromMs : 0;
     settings.toMs = options.toMs >= 0 ? options.toMs : endTime;
     settings.pixelBuffers = !options.noPixelBuffers;
-    settings.progress = isatty(STDERR_FILENO) != 0;
-    const std::string song = getDemoSystem().getSongName();
-    if (song.empty()) {
-        logLine("render: no song named in the script, the video has no sound");
-    } else {
-        std::error_code error;
-        const fs::path music = resolvePathIgnoringCase("data/audio/" + song);
-        if (fs::is_regular_file(music, error))
-            settings.audioPath = fs::absolute(music, error).string();
-        else
-            logLine("render: music file " + music.string() + " not found, the video has no sound");
-    }
+    settings.quality = options.quality;
+    settings.blur = options.blur;
+    settings.progress = !options.piece && isatty(STDERR_FILENO) != 0;
+    settings.piece = options.piece;
+    if (options.piece)
+        return settings;  // the music is added to the joined pieces
+    settings.audioPath = renderMusicPath();
     return settings;
 }
 
 }  // namespace
+
+std::string renderMusicPath()
+{
+    const std::string song = getDemoSystem().getSongName();
+    if (song.empty()) {
+        logLine("render: no song named in the script, the video has no sound");
+        return {};
+    }
+    std::error_code error;
+    const fs::path music = resolvePathIgnoringCase("data/audio/" + song);
+    if (fs::is_regular_file(music, error))
+        return fs::absolute(music, error).string();
+    logLine("render: music file " + music.string() + " not found, the video has no sound");
+    return {};
+}
 
 FramePacer::Mode FramePacer::modeFor(const CommandLineOptions& options)
 {
@@ -65,7 +75,8 @@ FramePacer::Mode FramePacer::modeFor(const CommandLineOptions& options)
 FramePacer::FramePacer(const CommandLineOptions& commandLine, Mode pace) : options(commandLine), mode(pace)
 {
     if (mode == Mode::Capture)
-        capture = std::make_unique<FrameCapture>(options.captureDir, options.captureTimes, options.playThrough);
+        capture = std::make_unique<FrameCapture>(options.captureDir, options.captureTimes, options.playThrough,
+                                                 options.blur, options.fps);
 }
 
 FramePacer::~FramePacer() = default;
@@ -78,7 +89,13 @@ void FramePacer::prepareClock(DemoSystem& system) const
     system.getVirtualClock().setFramesPerSecond(options.fps);
 }
 
-int FramePacer::beginRender(int endTime, const GLWindow& window)
+void FramePacer::prepareScreen(DemoSystem& system) const
+{
+    if (mode == Mode::Render || (mode == Mode::Capture && !options.onscreen))
+        system.requestOffscreen();
+}
+
+int FramePacer::beginRender(int endTime)
 {
     if (mode != Mode::Render)
         return 0;
@@ -96,7 +113,14 @@ int FramePacer::beginRender(int endTime, const GLWindow& window)
         render.reset();
         return 2;
     }
-    if (!render->begin(window.getWidth(), window.getHeight(), problem)) {
+    const DemoSystem& system = getDemoSystem();
+    const ScreenTarget& target = system.getScreenTarget();
+    if (!target.exists()) {
+        std::cerr << "vella: " << system.getOffscreenError() << "\n";
+        render.reset();
+        return 1;
+    }
+    if (!render->begin(target.getWidth(), target.getHeight(), problem)) {
         std::cerr << "vella: " << problem << "\n";
         render.reset();
         return 1;
@@ -106,9 +130,10 @@ int FramePacer::beginRender(int endTime, const GLWindow& window)
 
 void FramePacer::advanceClock(DemoSystem& system)
 {
-    if (capture)
-        capture->advanceClock(system.getVirtualClock());
-    else if (render)
+    if (capture) {
+        if (capture->advanceClock(system.getVirtualClock()))
+            system.countSeek();
+    } else if (render)
         render->advanceClock(system.getVirtualClock());
     else if (mode == Mode::Stepped)
         system.getVirtualClock().advanceFrame();
@@ -142,7 +167,11 @@ bool FramePacer::passEnded()
 bool FramePacer::frameDrawn(int time, const GLWindow& window)
 {
     if (capture) {
-        capture->captureDue(time, window.getWidth(), window.getHeight(), window.getSamples());
+        const ScreenTarget& target = getDemoSystem().getScreenTarget();
+        if (target.exists())
+            capture->captureDue(time, target.getWidth(), target.getHeight(), 0);
+        else
+            capture->captureDue(time, window.getWidth(), window.getHeight(), window.getSamples());
         return !capture->done();
     }
     if (render) {

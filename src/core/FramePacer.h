@@ -19,6 +19,11 @@ namespace democore {
 class DemoSystem;
 class GLWindow;
 
+// The music of a render: the script's song (once the script is read) as an
+// absolute path, since ffmpeg opens it; empty, with a log line, when the
+// script names none or the file is missing.
+std::string renderMusicPath();
+
 class FramePacer {
 public:
     enum class Mode { Live, Capture, Render, Stepped };
@@ -35,10 +40,14 @@ public:
     // Everything but a live run switches the system to the virtual clock;
     // called before anything reads the clock.
     void prepareClock(DemoSystem& system) const;
-    // Render only: opens the encoder for the window's size once the script
+    // Capture and render draw offscreen at the asked size, whatever the
+    // window and the screen (a capture --onscreen draws in the window);
+    // called before the window opens.
+    void prepareScreen(DemoSystem& system) const;
+    // Render only: opens the encoder for the picture's size once the script
     // is read. 0 when ready (or not rendering), else the exit status, with
     // the reason on stderr.
-    int beginRender(int endTime, const GLWindow& window);
+    int beginRender(int endTime);
 
     // First in the frame: moves the virtual clock to the frame's time.
     void advanceClock(DemoSystem& system);

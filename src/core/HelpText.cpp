@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "core/EncoderCommand.h"
+
 namespace democore {
 
 namespace {
@@ -76,6 +78,16 @@ void appendManualSection(std::string& out, const std::string& title, const std::
     out += ".SH " + upper(title) + "\n" + troffEscaped(paragraph) + "\n";
 }
 
+// The --quality entry's text: every preset, what it is for and what it writes.
+std::string qualityHelp()
+{
+    std::string text = "the encoder preset of --render:";
+    for (const QualityPreset& preset : qualityPresets())
+        text += std::string(" ") + preset.name + " (" + preset.purpose + "): " + preset.settings + ";";
+    text.back() = '.';
+    return text;
+}
+
 }  // namespace
 
 const std::vector<HelpSection>& helpSections()
@@ -96,25 +108,53 @@ const std::vector<HelpSection>& helpSections()
              {"--developer", "", "developer mode (live keys, Tab GUI), whatever the script's democonfig says"},
              {"--watch", "", "reload data/ files as they are saved (the default in developer mode)"},
              {"--no-watch", "", "do not watch data/ (the default outside developer mode)"},
+             {"--sync", "[HOST:]PORT",
+              "in developer mode, take keyframe tracks from a tracker editor at that address (default "
+              "localhost:1338), reconnecting about every second while it is away"},
              {"--data", "DIR",
               "directory that holds data/ (default: the current directory if it has data/script.txt, "
               "else the executable's directory, its parent or ../share/vella beside it)"},
              {"--capture", "DIR",
               "render without music and write DIR/frame_T.png at each time T of --at, then exit; the "
-              "demo is simulated to each time without drawing the way there"},
-             {"--at", "T1,T2,...", "the capture times in ms"},
+              "demo is simulated to each time without drawing the way there; drawn offscreen at the --mode "
+              "size like --render"},
+             {"--at", "T1,T2,...", "the capture times in ms, in the order given (an earlier time seeks back)"},
              {"--play-through", "",
               "with --capture: draw every frame of the --fps clock on the way to each time (the same "
               "pictures, slower; a check of the seek)"},
+             {"--onscreen", "",
+              "with --capture: draw in the window as playing does, not offscreen (the window must fit the screen)"},
              {"--render", "FILE",
-              "render to a video: H.264 and the music through ffmpeg (e.g. demo.mp4), window 1280x720 "
-              "unless --mode; Ctrl+C stops and keeps a playable file"},
+              "render to a video through ffmpeg (e.g. demo.mp4; see --quality), 1280x720 unless --mode; every "
+              "frame is drawn offscreen, so the size need not fit the screen: any width and height up to the "
+              "graphics driver's largest framebuffer (GL_MAX_RENDERBUFFER_SIZE and GL_MAX_TEXTURE_SIZE, 16384 with "
+              "Mesa; a larger size is a one-line error), --samples up to its GL_MAX_SAMPLES; Ctrl+C stops and keeps a "
+              "playable file"},
              {"--frames", "DIR", "render to PNG frames DIR/frame_000000.png, ..."},
              {"--fps", "N",
               "frames per second of --render, --frames and --capture --play-through (1 to 240, default 60)"},
              {"--from", "MS", "first time rendered (default 0)"},
              {"--to", "MS", "end of the render (default: the script's end time)"},
+             {"--quality", "PRESET", qualityHelp()},
+             {"--blur", "N",
+              "motion blur for --render, --frames and --capture: N moments (2 to 64, whole milliseconds) over a "
+              "shutter open half of each frame's interval from the frame's time on, averaged in linear light; "
+              "the same video twice is the same file"},
              {"--no-pbo", "", "read frames back without pixel buffer objects"},
+             {"--jobs", "N|auto",
+              "with --render: render the span in pieces by N vella processes at once and join them without "
+              "re-encoding, the music added once (auto: one process for every 3 cores this process may use; "
+              "default 1, this process alone). Ctrl+C or Escape stops every process; the frames finished "
+              "from the span's start on, without a gap, are joined into a playable file, or nothing is left "
+              "when there are none"},
+             {"--pieces", "N",
+              "with --jobs or --render-plan: cut the span into N pieces of whole half-second groups "
+              "(default: 3 a job, none under 5 s)"},
+             {"--render-plan", "PLAN",
+              "with --render: write the pieces and the command that renders one to the file PLAN, for "
+              "tools/render_parallel.sh, tools/render_slurm.sh or another job runner, instead of rendering"},
+             {"--piece", "", "render one piece of a plan: the video alone, renamed from FILE.part when complete"},
+             {"--join", "PLAN", "join the rendered pieces of PLAN into its video with the music, then exit"},
              {"--loops", "N",
               "play the whole production N times in one run (a soak test; default 1); log.txt gets the "
               "resident memory after each pass"},
@@ -128,8 +168,8 @@ const std::vector<HelpSection>& helpSections()
              {"Left / Right", "", "seek 1 s back / forward per frame held (2 ms with Shift)"},
              {"Space", "", "pause and resume music and scenes"},
              {"S", "", "mute / unmute the music"},
-             {"F1", "", "reload the script and the shaders (every frame the key is held)"},
-             {"F2", "", "as F1, then re-initialise every scene"},
+             {"F1", "", "reload the script and the shaders and start every scene afresh (every frame the key is held)"},
+             {"F2", "", "as F1"},
              {"F3", "", "reload the script and the shaders once, keeping every scene's running state"},
              {"J", "", "jump to the script's jumptime, reload and re-initialise"},
              {"Enter", "", "time mark: press and release writes \"start duration\" (ms) to log.txt"},

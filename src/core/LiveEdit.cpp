@@ -35,6 +35,26 @@ std::string fileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Only splines in use are read; a new file waits for its editor. The file
+// replaces the spline only when it reads cleanly and has points, so one
+// caught half-written leaves the last version that read in place.
+void reloadSplineInUse(const std::string& name)
+{
+    demomath::SplineManager& splines = demomath::getSplineManager();
+    demomath::Spline* spline = splines.getSpline(name);
+    if (!spline)
+        return;
+    demomath::Spline loaded;
+    if (!splines.loadFreshSpline(*spline, loaded) || loaded.size() == 0) {
+        logLine("spline file " + name +
+                " not taken (unreadable, incomplete or without points): playing on with "
+                "the last version that read");
+        return;
+    }
+    loaded.setRange(spline->getMin(), spline->getMax());
+    *spline = loaded;
+}
+
 }  // namespace
 
 bool liveEditWanted(int forced, bool developerMode, bool capturing)
@@ -98,12 +118,8 @@ void LiveEdit::installActions(Demo& shown)
             getMeshManager().reloadMesh(root + "meshes/", name);
     });
     reload->setAction(DataKind::Spline, [](const std::vector<std::string>& names) {
-        demomath::SplineManager& splines = demomath::getSplineManager();
-        for (const std::string& name : names) {
-            // Only splines in use are read; a new file waits for its editor.
-            if (demomath::Spline* spline = splines.getSpline(name))
-                splines.loadSpline(name, *spline);
-        }
+        for (const std::string& name : names)
+            reloadSplineInUse(name);
     });
 }
 

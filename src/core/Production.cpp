@@ -9,14 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+
+#include "base/Log.h"
 
 #include "core/DebugMessages.h"
 #include "core/Demo.h"
+#include "core/SaveDirectory.h"
 #include "gui/GUIInput.h"
 #include "gui/GUIManager.h"
 #include "math/Random.h"
 #include "platform/GLWindow.h"
 #include "platform/KeyCodes.h"
+#include "platform/MainLoop.h"
 #include "platform/ProcessClock.h"
 #include "poemdisk/PoetryDisk.h"
 #include "render/DemoSystem.h"
@@ -27,6 +32,7 @@
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
 #include "sync/SyncManager.h"
+#include "sync/TrackManager.h"
 
 namespace democore {
 
@@ -89,6 +95,7 @@ bool Production::start(const StepMark& mark)
     system.init();
     // The virtual clock replaces the tick counter before anything reads it.
     pacer.prepareClock(system);
+    pacer.prepareScreen(system);
     markStep(mark, "system init");
     const bool started = kind == Kind::Demo ? startDemo(mark) : startPoetry(mark);
     if (!started) {
@@ -129,7 +136,8 @@ bool Production::startDemo(const StepMark& mark)
     demo->initScenes();
     markStep(mark, "init scenes");
     liveEdit.start(*demo, liveEditWanted(options.watch, system.isDeveloperMode(), options.capturing()));
-    exitStatus = pacer.beginRender(demo->getEndTime(), *system.getWindow());
+    startEditorLink();
+    exitStatus = pacer.beginRender(demo->getEndTime());
     if (exitStatus != 0)
         return false;
     demo->start();
@@ -159,6 +167,25 @@ bool Production::startPoetry(const StepMark& mark)
     liveEdit.start(disk, poemdisk::kPoetryScriptPath,
                    liveEditWanted(options.watch, system.isDeveloperMode(), options.capturing()));
     return true;
+}
+
+void Production::startEditorLink()
+{
+    if (!options.sync)
+        return;
+    if (!getDemoSystem().isDeveloperMode() || options.capturing()) {
+        logLine("sync editor: --sync works in a live developer-mode run only; no editor link");
+        return;
+    }
+    std::string host;
+    int port = 0;
+    std::string error;
+    TrackEditorLink::parseAddress(options.syncAddress, host, port, error);
+    Demo& shown = *demo;
+    editorLink.start(host, port,
+                     {[] { return getDemoSystem().getTime(); }, [&shown] { return shown.isPlaying(); },
+                      [](int ms) { getDemoSystem().jumpTo(ms); }, [&shown](bool paused) { shown.setPlaying(!paused); },
+                      [] { return saveDirectory(); }});
 }
 
 bool Production::windowOpened(bool initialized, bool dialogCancelled)
@@ -236,6 +263,11 @@ bool Production::update()
     getDebugMessages().clear();
     liveEdit.frame();
     if (demo) {
+        // Before the update: a key or row from the editor shows in this frame.
+        editorLink.frame(static_cast<int>(ProcessClock::millisecondsSinceStart()));
+        getTrackManager().setEditorState(editorLink.stateText());
+    }
+    if (demo) {
         if (system.handleKeys())
             demo->handleDeveloperKeys();
         demo->update();
@@ -287,6 +319,7 @@ void Production::drawFrame(DemoContext& content, float clearLevel, bool glow, bo
     // every glow target is there: its colour is overwritten, and what draws
     // over the composite (GUI, debug messages) tests no depth.
     PostProcessor& post = getPostProcessor();
+    getDemoSystem().bindScreen();
     const bool replaceWindow = glow && post.canReplaceWindow(0);
     glClearColor(clearLevel, clearLevel, clearLevel, 1.0f);
     if (!replaceWindow) {
@@ -340,12 +373,11 @@ int Production::finish()
 
 int runProduction(const CommandLineOptions& options, Production::Kind kind)
 {
-    Production run(options, kind);
-    if (!run.start())
-        return run.getExitStatus();
-    while (run.frame()) {
-    }
-    return run.finish();
+    // On the heap: in a browser the loop outlives this call's stack frame.
+    auto run = std::make_shared<Production>(options, kind);
+    if (!run->start())
+        return run->getExitStatus();
+    return runMainLoop([run] { return run->frame(); }, [run] { return run->finish(); });
 }
 
 }  // namespace democore

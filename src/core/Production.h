@@ -15,6 +15,7 @@
 #include "core/FramePacer.h"
 #include "core/FrameTimeSummary.h"
 #include "core/LiveEdit.h"
+#include "core/TrackEditorLink.h"
 
 namespace democore {
 
@@ -74,6 +75,8 @@ private:
     bool windowOpened(bool initialized, bool dialogCancelled);
     void loadPictures(const StepMark& mark);
     void loadFonts(const StepMark& mark);
+    // --sync in developer mode: the link to a tracker editor.
+    void startEditorLink();
     void updateCaption();
     // The frame's parts: update (false when the run ends), drawing and
     // presentation (false after the last frame).
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<DemoContext> production;
     Demo* demo = nullptr;
     LiveEdit liveEdit;
+    TrackEditorLink editorLink;
     // Real-time runs log each entry's frame times at the end.
     FrameTimeSummary frameTimes;
     bool seeded = false;

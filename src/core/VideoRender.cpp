@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "core/EncoderFeed.h"
 #include "core/FrameCapture.h"
 #include "core/FrameReader.h"
+#include "platform/InterruptSignal.h"
 #include "render/VirtualClock.h"
 
 namespace democore {
@@ -43,10 +45,23 @@ std::string pngName(const std::string& directory, std::int64_t index)
     return path + name;
 }
 
+// "; the disk holding it is full" when the folder of `target` (a video file
+// or the frames' folder) has less room left than one more frame would need;
+// the likeliest cause of a failed write, and not always said by the writer.
+std::string fullDiskNote(const std::string& target, bool isFolder)
+{
+    std::error_code error;
+    const std::filesystem::path path(target);
+    const std::filesystem::path folder = isFolder || !path.has_parent_path() ? path : path.parent_path();
+    const std::filesystem::space_info space = std::filesystem::space(folder.empty() ? "." : folder, error);
+    constexpr std::uintmax_t roomForAFrame = 1024 * 1024;
+    return !error && space.available < roomForAFrame ? "; the disk holding it is full" : "";
+}
+
 }  // namespace
 
 VideoRender::VideoRender(const RenderSettings& s)
-    : settings(s), plan(s.fps, s.fromMs, s.toMs), meter(plan.getFrameCount())
+    : settings(s), plan(s.fps, s.fromMs, s.toMs), blur(s.blur, s.fps), meter(plan.getFrameCount())
 {}
 
 VideoRender::~VideoRender() = default;
@@ -82,12 +97,22 @@ bool VideoRender::begin(int w, int h, std::string& error)
     if (!settings.framesDir.empty()) {
         pictures = std::make_unique<FrameCapture>(settings.framesDir, std::vector<int>());
     } else {
+        // Planes converted on the graphics card when the preset takes them:
+        // a third of the bytes to read back, nothing for the encoder to convert.
+        const bool planar = presetInput(settings.quality, true) == FrameFormat::yuv420p;
+        reader = std::make_unique<FrameReader>(width, height, settings.pixelBuffers,
+                                               planar ? FrameReader::Pixels::planar : FrameReader::Pixels::rgba);
         EncoderSettings encoding;
         encoding.program = settings.encoder;
-        encoding.output = settings.output;
-        encoding.width = width;
-        encoding.height = height;
+        encoding.output = settings.piece ? settings.output + ".part" : settings.output;
+        // Planes come padded: to even sizes for 4:2:0, and in wider rows.
+        const int padding = reader->usesPlanes() ? 1 : 0;
+        encoding.width = width + (width % 2) * padding;
+        encoding.height = height + (height % 2) * padding;
+        encoding.planeWidth = reader->planeWidth();
         encoding.fps = plan.getFps();
+        encoding.quality = settings.quality;
+        encoding.input = presetInput(settings.quality, reader->usesPlanes());
         encoding.audioPath = settings.audioPath;
         encoding.audioStart = plan.startSecondsText();
         encoding.duration = plan.durationSecondsText();
@@ -98,9 +123,9 @@ bool VideoRender::begin(int w, int h, std::string& error)
         logLine("render: " + command);
         if (!encoder.start(args, error))
             return false;
-        reader = std::make_unique<FrameReader>(width, height, settings.pixelBuffers);
         feed = std::make_unique<EncoderFeed>(encoder, reader->frameBytes(), encoderBuffers);
         logLine(std::string("render: frames read back ") +
+                (reader->usesPlanes() ? "as Y'CbCr 4:2:0 planes " : "as RGBA ") +
                 (reader->usesPixelBuffers() ? "through pixel buffer objects" : "with glReadPixels"));
     }
     logLine("render: " + std::to_string(plan.getFrameCount()) + " frames at " + std::to_string(plan.getFps()) +
@@ -116,15 +141,20 @@ void VideoRender::advanceClock(VirtualClock& clock)
     // Straight to the span's first frame: the frames before it are neither
     // drawn nor read; the demo takes their update steps on its way there.
     const std::int64_t first = plan.getFirstFrame();
-    frame = frame < first ? first : frame + 1;
-    clock.advanceToFrame(frame);
+    if (blur.nextMoment() == 0)
+        frame = frame < first ? first : frame + 1;
+    if (blur.enabled())
+        clock.advanceTo(blur.momentMs(plan.frameTimeMs(frame), blur.nextMoment()));
+    else
+        clock.advanceToFrame(frame);
 }
 
 void VideoRender::frameDrawn(int samples)
 {
     const Clock::time_point drawn = Clock::now();
     drawSeconds += std::chrono::duration<double>(drawn - lastFrameEnd).count();
-    if (done()) {
+    // A moment of a blurred frame adds to the frame; the last completes it.
+    if (done() || !blur.momentDrawn()) {
         lastFrameEnd = Clock::now();
         return;
     }
@@ -160,7 +190,10 @@ bool VideoRender::writeOldest()
     const Clock::time_point mapped = Clock::now();
     readSeconds += std::chrono::duration<double>(mapped - mapping).count();
     unsigned char* frame = pixels ? feed->nextFree() : nullptr;
-    if (frame) {
+    if (frame && reader->usesPlanes()) {
+        // The planes are in the encoder's order already.
+        std::memcpy(frame, pixels, reader->frameBytes());
+    } else if (frame) {
         // OpenGL rows run bottom-up; the encoder takes the top row first.
         const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
         for (int y = 0; y < height; ++y)
@@ -188,8 +221,12 @@ std::string VideoRender::encoderFailure() const
 void VideoRender::showProgress()
 {
     const double elapsed = secondsSince(started);
-    if (!settings.progress || !meter.due(submitted, elapsed))
+    if (!(settings.progress || settings.piece) || !meter.due(submitted, elapsed))
         return;
+    if (settings.piece) {
+        std::cout << "frames " << framesWritten() << std::endl;
+        return;
+    }
     std::cerr << "\r" << meter.line(submitted, elapsed) << std::flush;
     progressShown = true;
 }
@@ -235,21 +272,44 @@ int VideoRender::finish(bool interrupted)
     if (failed) {
         if (encoder.started())
             failure += " (ffmpeg exit status " + std::to_string(status) + ")";
-        message = failure + "; wrote " + span + " to " + target;
+        message = failure + "; wrote " + span + " to " + target + fullDiskNote(target, pictures != nullptr);
         code = 1;
     } else if (out < plan.getFrameCount()) {
         // Ctrl+C, Escape or the window closed: what was written is kept.
         message = (interrupted ? "interrupted; wrote " : "stopped; wrote ") + span + " to " + target;
-        code = 130;
+        code = interrupted ? interruptExitCode() : 130;
     } else {
         char rate[32];
         std::snprintf(rate, sizeof rate, "%.1f", elapsed > 0.0 ? static_cast<double>(out) / elapsed : 0.0);
         message = "rendered " + span + " to " + target + " in " + formatDuration(elapsed) + " (" + rate +
                   " frames per second)";
     }
+    if (settings.piece && encoder.started()) {
+        std::cout << "frames " << out << std::endl;
+        std::string problem;
+        if (!settlePiece(code, problem)) {
+            message = problem;
+            code = 1;
+        }
+    }
     logLine("render: " + message);
     std::cerr << "vella: " << message << "\n";
     return code;
+}
+
+bool VideoRender::settlePiece(int code, std::string& error)
+{
+    namespace fs = std::filesystem;
+    const fs::path partial = fs::u8path(settings.output + ".part");
+    std::error_code failed;
+    if (code == 1)
+        fs::remove(partial, failed);
+    if (code != 0)
+        return true;
+    fs::rename(partial, fs::u8path(settings.output), failed);
+    if (failed)
+        error = "cannot rename " + partial.u8string() + " to " + settings.output + ": " + failed.message();
+    return !failed;
 }
 
 }  // namespace democore

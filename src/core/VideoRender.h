@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "core/EncoderCommand.h"
+#include "core/MotionBlur.h"
 #include "core/ProgressMeter.h"
 #include "core/RenderPlan.h"
 #include "platform/ChildProcess.h"
@@ -36,10 +38,18 @@ struct RenderSettings {
     int fps = 60;
     int fromMs = 0;
     int toMs = 0;
+    Quality quality = Quality::upload;
     // Asynchronous read-back when the driver offers it.
     bool pixelBuffers = true;
     // Draw the progress line (a terminal); otherwise only the summary.
     bool progress = false;
+    // One piece of a render in pieces: the video is written to output +
+    // ".part" and renamed when every frame is in (a stopped piece keeps the
+    // temporary name, a failed one leaves nothing); "frames N" lines on
+    // standard output tell the frames done.
+    bool piece = false;
+    // Moments of motion blur a frame (1: none).
+    int blur = 1;
 };
 
 class VideoRender {
@@ -57,15 +67,17 @@ public:
     bool begin(int width, int height, std::string& error);
 
     // Start of every frame: the first frame is the span's first, each later
-    // one a grid step further.
+    // one a grid step further; with motion blur each of a frame's moments
+    // is drawn in turn.
     void advanceClock(VirtualClock& clock);
 
     // After drawing, before the buffer swap: reads the frame back when it is
     // in the span. `samples` > 0 resolves a multisampled back buffer.
     void frameDrawn(int samples);
 
-    // Whether the present frame goes to the window: every 15th, as a preview.
-    bool presentsFrame() const { return frame % 15 == 0; }
+    // Whether the present frame goes to the window: every 15th finished
+    // frame, as a preview.
+    bool presentsFrame() const { return frame % 15 == 0 && blur.nextMoment() == 0; }
 
     // Every frame of the span is out, or the output failed.
     bool done() const;
@@ -84,10 +96,14 @@ private:
     bool writeOldest();
     std::string encoderFailure() const;
     void showProgress();
+    // A piece's file once it ended: renamed when complete, removed when
+    // the render failed. False with a reason when the rename fails.
+    bool settlePiece(int code, std::string& error);
     double secondsSince(std::chrono::steady_clock::time_point start) const;
 
     RenderSettings settings;
     RenderPlan plan;
+    MotionBlur blur;
     std::int64_t frame = -1;     // grid index of the present frame
     std::int64_t submitted = 0;  // span frames read (or saved)
     std::int64_t written = 0;    // span frames written as PNGs

@@ -12,6 +12,7 @@
 #include "core/BuildVersion.h"
 #include "core/CommandLine.h"
 #include "core/Production.h"
+#include "core/RenderFarm.h"
 #include "core/SaveDirectory.h"
 #include "platform/ChildProcess.h"
 #include "platform/InterruptSignal.h"
@@ -60,7 +61,8 @@ fs::path findDataRoot(const std::string& given)
 int main(int argc, char** argv)
 {
     useParentConsole();
-    const CommandLineResult parsed = parseCommandLine(commandLineArguments(argc, argv));
+    const std::vector<std::string> arguments = commandLineArguments(argc, argv);
+    const CommandLineResult parsed = parseCommandLine(arguments);
     if (!parsed.ok) {
         std::cerr << "vella: " << parsed.error << "\n";
         return 2;
@@ -76,6 +78,8 @@ int main(int argc, char** argv)
     }
 
     std::error_code error;
+    if (!options.joinPlan.empty())
+        return runJoin(options.joinPlan);
     if (!options.dataDir.empty() && !fs::is_directory(options.dataDir, error)) {
         std::cerr << "vella: data directory '" << options.dataDir << "' does not exist\n";
         return 2;
@@ -93,13 +97,15 @@ int main(int argc, char** argv)
         }
         *folder = directory.string();
     }
+    if (!options.renderPlan.empty())
+        options.renderPlan = fs::absolute(options.renderPlan, error).string();
     if (!options.renderOutput.empty()) {
-        // Both checked before a window opens.
-        if (ChildProcess::findOnPath("ffmpeg").empty()) {
+        // Both checked before a window opens; a plan renders elsewhere.
+        if (options.renderPlan.empty() && ChildProcess::findOnPath("ffmpeg").empty()) {
             std::cerr << "vella: ffmpeg not found on PATH; --render needs it (or use --frames DIR)\n";
             return 1;
         }
-        const fs::path video = fs::absolute(options.renderOutput, error);
+        const fs::path video = fs::absolute(options.renderOutput, error).lexically_normal();
         if (!fs::is_directory(video.parent_path(), error) || fs::is_directory(video, error)) {
             std::cerr << "vella: cannot write video '" << options.renderOutput
                       << "': " << (fs::is_directory(video, error) ? "it is a directory" : "no such directory") << "\n";
@@ -121,6 +127,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (options.farming())
+        return runFarmRender(options, arguments, root.u8string());
     useSaveDirectory(root.u8string());
     getDemoSystem().forceDeveloperMode(options.developer);
     try {

@@ -87,7 +87,8 @@ GUIManager::GUIManager(democore::TimelineView* shown) : demo(shown)
     generalInfo->init();
 
     statistics = std::make_unique<RenderStatisticsWindow>();
-    statistics->setBounds(20, 120, 150, 70);
+    // Below the info panel's seven lines.
+    statistics->setBounds(20, 132, 150, 70);
     statistics->setManager(this);
     statistics->init();
 

@@ -9,6 +9,7 @@
 #include "gui/GUIManager.h"
 #include "render/DemoSystem.h"
 #include "sync/TimelineView.h"
+#include "sync/TrackManager.h"
 
 namespace demogui {
 
@@ -41,6 +42,7 @@ std::vector<std::string> GeneralInfoWindow::lines() const
             "demo end = " + std::to_string(endTime),
             "jump time = " + std::to_string(system.getJumpTime()),
             "loop = " + loop,
+            "sync = " + democore::getTrackManager().getEditorState(),
             viewName(manager ? manager->getCurrentView() : 1)};
 }
 

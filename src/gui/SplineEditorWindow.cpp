@@ -365,12 +365,7 @@ void SplineEditorWindow::reloadSpline()
     // Read into a fresh spline first: a missing or broken file leaves the
     // points being edited untouched.
     demomath::Spline loaded;
-    loaded.setName(spline->getName());
-    loaded.setType(spline->getType());
-    loaded.setStiffness(spline->getStiffness());
-    loaded.setTension(spline->getTension());
-    loaded.setBias(spline->getBias());
-    if (!demomath::getSplineManager().loadSpline(spline->getName(), loaded) && loaded.size() == 0) {
+    if (!demomath::getSplineManager().loadFreshSpline(*spline, loaded) && loaded.size() == 0) {
         showError("could not load spline " + spline->getName());
         return;
     }

@@ -36,6 +36,16 @@ std::uint32_t randomSeedFromClock()
     return seed;
 }
 
+std::mt19937 randomState()
+{
+    return generator();
+}
+
+void setRandomState(const std::mt19937& state)
+{
+    generator() = state;
+}
+
 std::uint32_t randomUint32()
 {
     return static_cast<std::uint32_t>(generator()());

@@ -9,12 +9,18 @@
 #include "math/Vector3.h"
 
 #include <cstdint>
+#include <random>
 
 // Seeds with a 32-bit value; the next output is the first of the reference
 // sequence for that seed.
 void randomSeed(std::uint32_t seed);
 // Seeds from the millisecond clock (called once at start-up); the seed used.
 std::uint32_t randomSeedFromClock();
+
+// The generator's whole state, and putting it back: a simulation that goes
+// back to a remembered moment draws on from there.
+std::mt19937 randomState();
+void setRandomState(const std::mt19937& state);
 
 // The next 32-bit output.
 std::uint32_t randomUint32();

@@ -21,16 +21,24 @@ bool parseInt(const std::string& word, int& value)
     return result.ec == std::errc() && result.ptr == end;
 }
 
+// The whole word as a number in the C locale. Not std::from_chars: the
+// standard library of the web build has it for integers only.
 bool parseFloat(const std::string& word, float& value)
 {
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end;
+    std::istringstream in(word);
+    in.imbue(std::locale::classic());
+    float read = 0.0f;
+    in >> std::noskipws >> read;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof())
+        return false;
+    value = read;
+    return true;
 }
 
 // One setting or point line; false when it has the shape of a known line
 // but cannot be read.
-bool readLine(const std::vector<std::string>& words, Spline& spline, std::vector<ControlPoint>& points)
+bool readLine(const std::vector<std::string>& words, Spline& spline, std::vector<ControlPoint>& points,
+              int& declaredPoints)
 {
     const std::string& key = words[0];
     if (key == "name") {
@@ -48,6 +56,8 @@ bool readLine(const std::vector<std::string>& words, Spline& spline, std::vector
         // The point count follows from the point lines; it is only checked.
         if (key == "type") {
             spline.setType(value);
+        } else {
+            declaredPoints = value;
         }
         return true;
     }
@@ -98,18 +108,25 @@ bool readSplineLines(const std::vector<std::string>& lines, Spline& spline, cons
     bool clean = true;
     std::vector<ControlPoint> points;
     std::vector<std::string> words;
+    int declaredPoints = -1;
     for (size_t i = 0; i < lines.size(); ++i) {
         words.clear();
         democore::splitWords(lines[i], words);
         if (words.empty()) {
             continue;
         }
-        if (!readLine(words, spline, points)) {
+        if (!readLine(words, spline, points, declaredPoints)) {
             clean = false;
             const std::string shown = lines[i].size() > 80 ? lines[i].substr(0, 80) + "..." : lines[i];
             democore::logLine("skipping unreadable line " + std::to_string(i + 1) + " of spline file " + source +
                               ": \"" + shown + "\"");
         }
+    }
+    // A file cut short (caught half-written) holds fewer points than it says.
+    if (declaredPoints >= 0 && static_cast<size_t>(declaredPoints) != points.size()) {
+        clean = false;
+        democore::logLine("spline file " + source + " says points = " + std::to_string(declaredPoints) + " but holds " +
+                          std::to_string(points.size()));
     }
     // One sort for all points: the same order and pairing as adding them one
     // by one, without re-sorting the whole list for every line.

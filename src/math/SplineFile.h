@@ -25,7 +25,8 @@ bool isValidSplineName(const std::string& name);
 // setting, control points are added to those the spline has. Unknown lines
 // are ignored; a known line with too few words or a number that does not
 // parse is skipped with a log line naming the source. Returns false when
-// some line was skipped that way.
+// some line was skipped that way, or when the text holds another number of
+// control points than its "points" line says (also logged).
 bool readSplineLines(const std::vector<std::string>& lines, Spline& spline, const std::string& source);
 
 // The same from a whole text: split at line feeds (a CR before one is

@@ -84,6 +84,17 @@ bool SplineManager::loadSpline(const std::string& name, Spline& spline)
     return readSplineLines(lines, spline, path);
 }
 
+bool SplineManager::loadFreshSpline(const Spline& current, Spline& loaded)
+{
+    loaded = Spline();
+    loaded.setName(current.getName());
+    loaded.setType(current.getType());
+    loaded.setStiffness(current.getStiffness());
+    loaded.setTension(current.getTension());
+    loaded.setBias(current.getBias());
+    return loadSpline(current.getName(), loaded);
+}
+
 bool SplineManager::saveSpline(const Spline& spline)
 {
     const std::string& name = spline.getName();
@@ -96,8 +107,9 @@ bool SplineManager::saveSpline(const Spline& spline)
     // An existing file whose name differs only in case is overwritten rather
     // than joined by a second one that loading could not tell apart.
     const std::string path = democore::resolvePathIgnoringCase(getSaveDirectory() + name + ".txt");
-    if (!democore::writeLines(path, writeSplineLines(spline))) {
-        democore::logLine("could not save spline file " + path);
+    std::string reason;
+    if (!democore::writeLines(path, writeSplineLines(spline), &reason)) {
+        democore::logLine("could not save spline file " + path + " (" + reason + "): nothing there was changed");
         return false;
     }
     democore::logLine("savespline file " + path);

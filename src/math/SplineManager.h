@@ -29,6 +29,10 @@ public:
     // character is refused with a log line. False when the name was refused, the file could not be
     // read or some line was skipped.
     bool loadSpline(const std::string& name, Spline& spline);
+    // Reads the file of `current` into `loaded`, a fresh spline with its
+    // name, type, stiffness, tension and bias, leaving `current` alone. True
+    // when the file read cleanly (see loadSpline).
+    bool loadFreshSpline(const Spline& current, Spline& loaded);
     // Writes the spline to <save directory><its name>.txt (atomically: a temporary
     // file renamed over the old one), creating the directory when missing.
     // Refuses names as loadSpline does. False on failure, with a log line;

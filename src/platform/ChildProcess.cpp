@@ -8,6 +8,7 @@ namespace democore {
 ChildProcess::~ChildProcess()
 {
     wait();
+    closeOutput();
 }
 
 bool ChildProcess::start(const std::vector<std::string>& args, std::string& error)

@@ -2,7 +2,9 @@
 // A child program fed through a pipe to its standard input. It is started
 // from an argument vector, never through a shell, in a process group of its
 // own so that the terminal's Ctrl+C reaches only this process; the child's
-// end of input is this side closing the pipe. The system's form lives in
+// end of input is this side closing the pipe. Its standard output and error
+// can come back through a second pipe, read without waiting, and a parent that runs
+// several children polls for their ends. The system's form lives in
 // ChildProcessPosix.cpp and ChildProcessWindows.cpp.
 
 #include <cstddef>
@@ -32,6 +34,26 @@ public:
     // child that has gone is an error value, not a SIGPIPE.
     bool start(const std::vector<std::string>& args, std::string& error);
 
+    // Before start: the folder the child starts in (default: this process's).
+    void setWorkingDirectory(const std::string& folder) { workingDirectory = folder; }
+    // Before start: the child's standard output and standard error come back
+    // through one pipe (read with readOutput) instead of going to this
+    // process's.
+    void captureOutput() { outputCaptured = true; }
+
+    // What the child wrote to its output since the last call; never
+    // waits. Empty unless captureOutput() came before start.
+    std::string readOutput();
+
+    // Whether the child has ended (or never ran); never waits. wait() then
+    // gives its status at once.
+    bool exited();
+
+    // Asks the child to stop as the terminal's Ctrl+C would: SIGINT to its
+    // process group. On Windows, where a windowed child has no console to
+    // receive a Ctrl+Break, it is ended.
+    void interrupt();
+
     // Writes the pieces in order, all of each. False when the child has
     // stopped reading (it exited or closed its input) or the pipe failed.
     bool write(const std::vector<Piece>& pieces);
@@ -55,11 +77,16 @@ public:
 private:
     // The system's part of start, for a first start with a program named.
     bool launch(const std::vector<std::string>& args, std::string& error);
+    // Closes this side of the output pipe, once the child has ended.
+    void closeOutput();
 
     static constexpr std::intptr_t kNone = -1;
     // A process id and a file descriptor, or a process and a pipe handle.
     std::intptr_t process = kNone;
     std::intptr_t input = kNone;
+    std::intptr_t output = kNone;
+    std::string workingDirectory;
+    bool outputCaptured = false;
     int status = -1;
     int lastWriteError = 0;
 };

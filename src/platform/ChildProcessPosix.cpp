@@ -1,6 +1,7 @@
-// Child process with a pipe to its standard input, started by posix_spawnp
-// in its own process group; SIGPIPE is ignored here so a child that dies
-// shows as a failed write (EPIPE).
+// Child process with a pipe to its standard input (and one from its standard
+// output and error when asked), started by posix_spawnp in its own process group;
+// SIGPIPE is ignored here so a child that dies shows as a failed write
+// (EPIPE).
 
 #include "platform/ChildProcess.h"
 
@@ -26,6 +27,15 @@ bool isExecutableFile(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+int statusOf(int raw)
+{
+    if (WIFEXITED(raw))
+        return WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw))
+        return 128 + WTERMSIG(raw);
+    return 255;
 }
 
 }  // namespace
@@ -65,10 +75,25 @@ bool ChildProcess::launch(const std::vector<std::string>& args, std::string& err
     }
     // Bigger pipe, fewer wake-ups per frame; the default is fine if refused.
     fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
+    int outputEnds[2] = {-1, -1};
+    if (outputCaptured && pipe2(outputEnds, O_CLOEXEC) != 0) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        close(ends[0]);
+        close(ends[1]);
+        return false;
+    }
+    if (outputCaptured)
+        fcntl(outputEnds[0], F_SETFL, O_NONBLOCK);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    if (outputCaptured) {
+        posix_spawn_file_actions_adddup2(&actions, outputEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, outputEnds[1], STDERR_FILENO);
+    }
+    if (!workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Own process group (Ctrl+C stays with us), default SIGPIPE and SIGINT,
@@ -93,14 +118,65 @@ bool ChildProcess::launch(const std::vector<std::string>& args, std::string& err
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(ends[0]);
+    if (outputCaptured)
+        close(outputEnds[1]);
     if (result != 0) {
         close(ends[1]);
+        if (outputCaptured)
+            close(outputEnds[0]);
         error = "cannot start " + args[0] + ": " + std::strerror(result);
         return false;
     }
     process = child;
     input = ends[1];
+    if (outputCaptured)
+        output = outputEnds[0];
     return true;
+}
+
+std::string ChildProcess::readOutput()
+{
+    std::string text;
+    char buffer[4096];
+    while (output != kNone) {
+        const ssize_t count = read(static_cast<int>(output), buffer, sizeof buffer);
+        if (count > 0)
+            text.append(buffer, static_cast<std::size_t>(count));
+        else if (count < 0 && errno == EINTR)
+            continue;
+        else
+            break;  // nothing more now (EAGAIN), or the child's end closed
+    }
+    return text;
+}
+
+void ChildProcess::closeOutput()
+{
+    if (output != kNone) {
+        close(static_cast<int>(output));
+        output = kNone;
+    }
+}
+
+bool ChildProcess::exited()
+{
+    if (process == kNone)
+        return true;
+    int raw = 0;
+    const pid_t done = waitpid(static_cast<pid_t>(process), &raw, WNOHANG);
+    if (done == 0 || (done < 0 && errno == EINTR))
+        return false;
+    process = kNone;
+    status = done < 0 ? 255 : statusOf(raw);
+    return true;
+}
+
+void ChildProcess::interrupt()
+{
+    // The child leads a process group of its own, as a terminal's
+    // foreground job would.
+    if (process != kNone)
+        kill(-static_cast<pid_t>(process), SIGINT);
 }
 
 bool ChildProcess::write(const std::vector<Piece>& pieces)
@@ -158,14 +234,7 @@ int ChildProcess::wait()
         done = waitpid(static_cast<pid_t>(process), &raw, 0);
     } while (done < 0 && errno == EINTR);
     process = kNone;
-    if (done < 0)
-        status = 255;
-    else if (WIFEXITED(raw))
-        status = WEXITSTATUS(raw);
-    else if (WIFSIGNALED(raw))
-        status = 128 + WTERMSIG(raw);
-    else
-        status = 255;
+    status = done < 0 ? 255 : statusOf(raw);
     return status;
 }
 

@@ -1,4 +1,5 @@
-// Child process with a pipe to its standard input, started by CreateProcessW
+// Child process with a pipe to its standard input (and one from its standard
+// output and error when asked), started by CreateProcessW
 // from a command line quoted so that the child's parser gives back exactly
 // the argument vector; in a process group of its own, without a console
 // window of its own. A child that stopped reading shows as a failed write
@@ -77,6 +78,16 @@ HANDLE asHandle(std::intptr_t value)
     return reinterpret_cast<HANDLE>(value);
 }
 
+// The exit code of an ended process, its handle closed.
+int endedStatus(HANDLE process)
+{
+    DWORD code = 255;
+    if (!GetExitCodeProcess(process, &code))
+        code = 255;
+    CloseHandle(process);
+    return code <= 255 ? static_cast<int>(code) : 255;
+}
+
 }  // namespace
 
 std::string ChildProcess::findOnPath(const std::string& name)
@@ -126,30 +137,92 @@ bool ChildProcess::launch(const std::vector<std::string>& args, std::string& err
         return false;
     }
     SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE outputRead = nullptr;
+    HANDLE outputWrite = nullptr;
+    if (outputCaptured) {
+        if (!CreatePipe(&outputRead, &outputWrite, &inheritable, 0)) {
+            error = "cannot create a pipe: " + lastErrorText();
+            CloseHandle(readEnd);
+            CloseHandle(writeEnd);
+            return false;
+        }
+        SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
+    }
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = readEnd;
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdOutput = outputCaptured ? outputWrite : GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = outputCaptured ? outputWrite : GetStdHandle(STD_ERROR_HANDLE);
     // A console program started from a program without a console would
     // otherwise open a console window of its own over the demo.
     const DWORD flags = CREATE_NEW_PROCESS_GROUP | (GetConsoleWindow() == nullptr ? CREATE_NO_WINDOW : 0);
     PROCESS_INFORMATION created{};
+    const std::wstring folder = widenUtf8(workingDirectory);
     const BOOL ok = CreateProcessW(widenUtf8(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
-                                   nullptr, nullptr, &startup, &created);
+                                   nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &created);
     const std::string reason = ok ? std::string() : lastErrorText();
     CloseHandle(readEnd);
+    if (outputWrite)
+        CloseHandle(outputWrite);
     if (!ok) {
         CloseHandle(writeEnd);
+        if (outputRead)
+            CloseHandle(outputRead);
         error = "cannot start " + args[0] + ": " + reason;
         return false;
     }
     CloseHandle(created.hThread);
     process = reinterpret_cast<std::intptr_t>(created.hProcess);
     input = reinterpret_cast<std::intptr_t>(writeEnd);
+    if (outputRead)
+        output = reinterpret_cast<std::intptr_t>(outputRead);
     return true;
+}
+
+std::string ChildProcess::readOutput()
+{
+    std::string text;
+    char buffer[4096];
+    DWORD available = 0;
+    while (output != kNone && PeekNamedPipe(asHandle(output), nullptr, 0, nullptr, &available, nullptr) &&
+           available > 0) {
+        DWORD count = 0;
+        const DWORD wanted = available < sizeof buffer ? available : static_cast<DWORD>(sizeof buffer);
+        if (!ReadFile(asHandle(output), buffer, wanted, &count, nullptr) || count == 0)
+            break;
+        text.append(buffer, count);
+    }
+    return text;
+}
+
+void ChildProcess::closeOutput()
+{
+    if (output != kNone) {
+        CloseHandle(asHandle(output));
+        output = kNone;
+    }
+}
+
+bool ChildProcess::exited()
+{
+    if (process == kNone)
+        return true;
+    if (WaitForSingleObject(asHandle(process), 0) != WAIT_OBJECT_0)
+        return false;
+    status = endedStatus(asHandle(process));
+    process = kNone;
+    return true;
+}
+
+void ChildProcess::interrupt()
+{
+    // A Ctrl+Break reaches only processes attached to this console, which a
+    // windowed program given pipes for its output is not: it can only be
+    // ended. Its own children see their input end and finish.
+    if (process != kNone)
+        TerminateProcess(asHandle(process), 130);
 }
 
 bool ChildProcess::write(const std::vector<Piece>& pieces)
@@ -189,13 +262,13 @@ int ChildProcess::wait()
     closeInput();
     if (process == kNone)
         return status;
-    DWORD code = 255;
-    if (WaitForSingleObject(asHandle(process), INFINITE) != WAIT_OBJECT_0 ||
-        !GetExitCodeProcess(asHandle(process), &code))
-        code = 255;
-    CloseHandle(asHandle(process));
+    if (WaitForSingleObject(asHandle(process), INFINITE) == WAIT_OBJECT_0) {
+        status = endedStatus(asHandle(process));
+    } else {
+        CloseHandle(asHandle(process));
+        status = 255;
+    }
     process = kNone;
-    status = code <= 255 ? static_cast<int>(code) : 255;
     return status;
 }
 

@@ -48,4 +48,19 @@ std::string videoDriverHint()
     return "x11";
 }
 
+GLContextRequest glContextRequest()
+{
+    return {};
+}
+
+bool audioCallbackHasOwnThread()
+{
+    return true;
+}
+
+int audioCallbackJitterBuffers()
+{
+    return 1;
+}
+
 }  // namespace democore

@@ -16,4 +16,19 @@ std::string videoDriverHint()
     return "";
 }
 
+GLContextRequest glContextRequest()
+{
+    return {};
+}
+
+bool audioCallbackHasOwnThread()
+{
+    return true;
+}
+
+int audioCallbackJitterBuffers()
+{
+    return 1;
+}
+
 }  // namespace democore

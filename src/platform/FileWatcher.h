@@ -4,7 +4,8 @@
 // created later are watched too. The system's form lives in
 // FileWatcherPosix.cpp (inotify: a file counts once its writer closes it)
 // and FileWatcherWindows.cpp (ReadDirectoryChangesW: a file counts at each
-// write, so one save may be named several times).
+// write, so one save may be named several times); FileWatcherWeb.cpp has
+// nothing to watch.
 
 #include <memory>
 #include <string>

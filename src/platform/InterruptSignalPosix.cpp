@@ -1,5 +1,5 @@
-// SIGINT handler for offline rendering: a flag, and the default action for
-// a second Ctrl+C.
+// SIGINT and SIGTERM handler for offline rendering: a flag, and the default
+// action for a second request.
 
 #include "platform/InterruptSignal.h"
 
@@ -9,6 +9,7 @@ namespace democore {
 
 namespace {
 
+// The signal number of the first request, 0 before one.
 volatile sig_atomic_t interrupted = 0;
 
 void onInterrupt(int signalNumber)
@@ -19,7 +20,7 @@ void onInterrupt(int signalNumber)
         raise(signalNumber);
         return;
     }
-    interrupted = 1;
+    interrupted = signalNumber;
 }
 
 }  // namespace
@@ -32,11 +33,18 @@ void installInterruptHandler()
     // Blocking writes resume after the handler; the loop polls the flag.
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
+    // A job engine's or init system's stop finishes the file as Ctrl+C does.
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 bool interruptRequested()
 {
     return interrupted != 0;
+}
+
+int interruptExitCode()
+{
+    return 128 + (interrupted != 0 ? static_cast<int>(interrupted) : SIGINT);
 }
 
 }  // namespace democore

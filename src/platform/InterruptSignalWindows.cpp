@@ -35,4 +35,9 @@ bool interruptRequested()
     return interrupted.load();
 }
 
+int interruptExitCode()
+{
+    return 130;  // Ctrl+C and Ctrl+Break alike, as a Posix shell reports Ctrl+C
+}
+
 }  // namespace democore

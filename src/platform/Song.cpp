@@ -13,6 +13,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "platform/DriverChoice.h"
 #include "platform/Sound.h"
 #include "platform/Spectrum.h"
 
@@ -119,7 +120,7 @@ void Song::play()
         position_.reset(0, Sound::now());
         // A real output holds about a buffer queued; the paced silent one
         // holds nothing.
-        position_.setJitterFrames(sound->isPaced() ? 0 : sound->getBufferFrames());
+        position_.setJitterFrames(sound->isPaced() ? 0 : sound->getBufferFrames() * audioCallbackJitterBuffers());
         // Measured through PulseAudio: the listener hears a callback's frames
         // about one buffer after it runs (the buffer queued before them).
         position_.setOutputLatencyFrames(sound->isPaced() ? 0 : sound->getBufferFrames());
@@ -127,7 +128,7 @@ void Song::play()
         sound->alignPacing();
     }
     sound->setSource(this);
-    if (!sound->isPaced()) {
+    if (!sound->isPaced() && audioCallbackHasOwnThread()) {
         waitUntilHeard();
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "platform/MainLoop.h"
 #include "platform/PcmResampler.h"
 #include "platform/SongFormat.h"
 #include "platform/SoundFileReader.h"
@@ -87,11 +88,17 @@ bool SongDecoder::startInPlace(std::unique_ptr<SoundFileReader> reader)
         decodeRest();
         return true;
     }
-    try {
-        thread_ = std::thread(&SongDecoder::decodeRest, this);
-    } catch (const std::exception&) {
-        decodeRest();  // no thread to be had: decode here instead
+    if (decoding_ == Decoding::inBackground) {
+        try {
+            thread_ = std::thread(&SongDecoder::decodeRest, this);
+            return true;
+        } catch (const std::exception&) {
+            // No thread to be had (a browser has none): decoded between frames.
+        }
     }
+    // The frame loop decodes between frames, and a wait decodes what it
+    // waits for.
+    betweenFramesTask_ = addBetweenFramesTask([this] { return decodeBlock(); });
     return true;
 }
 
@@ -140,18 +147,27 @@ bool SongDecoder::decodeWhole(SoundFileReader& reader, int outputRate)
 
 void SongDecoder::decodeRest()
 {
+    while (decodeBlock()) {
+    }
+}
+
+bool SongDecoder::decodeBlock()
+{
+    if (!reader_) {
+        return false;
+    }
     const int64_t total = frameCount();
-    int64_t done = 0;
-    while (done < total && !cancel_.load(std::memory_order_relaxed)) {
+    const int64_t done = decodedFrames();
+    if (done < total && !cancel_.load(std::memory_order_relaxed)) {
         const int64_t got = reader_->readStereo(samples_.get() + done * 2, std::min(BlockFrames, total - done));
-        if (got <= 0) {
-            break;
+        if (got > 0) {
+            publish(done + got);
+            return true;
         }
-        done += got;
-        publish(done);
     }
     reader_.reset();
     finish(done);
+    return false;
 }
 
 void SongDecoder::publish(int64_t frames)
@@ -178,6 +194,11 @@ void SongDecoder::finish(int64_t frames)
 
 void SongDecoder::waitForFrames(int64_t frames)
 {
+    if (betweenFramesTask_ != 0) {
+        while (decodedFrames() < frames && decodeBlock()) {
+        }
+        return;
+    }
     std::unique_lock<std::mutex> hold(mutex_);
     progress_.wait(hold, [&] { return isDone() || decodedFrames() >= frames; });
 }
@@ -187,6 +208,10 @@ void SongDecoder::stop()
     cancel_ = true;
     if (thread_.joinable()) {
         thread_.join();
+    }
+    if (betweenFramesTask_ != 0) {
+        removeBetweenFramesTask(betweenFramesTask_);
+        betweenFramesTask_ = 0;
     }
     reader_.reset();
     done_.store(true, std::memory_order_release);

@@ -3,8 +3,10 @@
 // stereo float PCM at the output rate. Files whose frame count the header
 // gives exactly and whose rate is the output's are decoded on a background
 // thread after open returns; readers see only the frames decoded so far.
-// Files without an exact length and files that need resampling are decoded
-// completely before open returns. A decoder made with Decoding::inOpen
+// Where no thread can be started (a browser), the frame loop decodes them
+// between frames instead (platform/MainLoop.h), and a wait for frames
+// decodes them itself. Files without an exact length and files that need
+// resampling are decoded completely before open returns. A decoder made with Decoding::inOpen
 // decodes every file before open returns.
 
 #include <atomic>
@@ -24,7 +26,8 @@ public:
     // inOpen is for callers that open many files one after another (the fuzz
     // target opens millions), where a thread per file costs more than it
     // gives and the sanitizers keep a record of every thread that ever ran.
-    enum class Decoding { inBackground, inOpen };
+    // betweenFrames is what inBackground falls back to without threads.
+    enum class Decoding { inBackground, inOpen, betweenFrames };
 
     explicit SongDecoder(Decoding decoding = Decoding::inBackground);
     ~SongDecoder();  // stops the thread
@@ -60,6 +63,7 @@ private:
     bool decodeWhole(SoundFileReader& reader, int outputRate);
     bool refuse(const std::string& name, const std::string& why);  // logs, clears, false
     void decodeRest();                                             // fills the final buffer, on the thread or in open
+    bool decodeBlock();  // the next block into the final buffer; false when the song is done
     void publish(int64_t frames);
     void finish(int64_t frames);
     void stop();
@@ -74,6 +78,7 @@ private:
 
     std::unique_ptr<SoundFileReader> reader_;  // owned by the thread while it runs
     std::thread thread_;
+    int betweenFramesTask_ = 0;  // without a thread, the frame loop's task that decodes
     std::atomic<bool> cancel_{false};
     std::mutex mutex_;
     std::condition_variable progress_;

@@ -1,7 +1,8 @@
 // The audio output: one SDL device (44.1 kHz, stereo float, 1024-frame
 // buffers) whose callback asks the current AudioSource for samples. Falls back
 // to SDL's "dummy" driver when no real device opens, so playback positions
-// keep running in real time without sound hardware.
+// keep running in real time without sound hardware, and opens a real output
+// again after it went away during the show.
 
 #include "platform/Sound.h"
 
@@ -28,7 +29,13 @@ std::atomic<bool> soundAllowed{true};
 
 void audioCallback(void* userdata, Uint8* stream, int length)
 {
-    static_cast<Sound*>(userdata)->mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
+    Sound::DeviceSlot* slot = static_cast<Sound::DeviceSlot*>(userdata);
+    if (slot->live) {
+        slot->sound->mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
+    } else {
+        std::memset(stream, 0, static_cast<size_t>(length));
+        ++slot->silentCalls;
+    }
 }
 
 }  // namespace
@@ -53,6 +60,9 @@ Sound* Sound::instance()
 
 Sound::~Sound()
 {
+    if (freshDevice_ != 0) {
+        SDL_CloseAudioDevice(freshDevice_);
+    }
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
@@ -88,8 +98,9 @@ double Sound::now()
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
 }
 
-bool Sound::openDevice()
+unsigned int Sound::openNewDevice(DeviceSlot& slot)
 {
+    slot.sound = this;
     SDL_AudioSpec wanted;
     SDL_zero(wanted);
     wanted.freq = 44100;
@@ -97,17 +108,26 @@ bool Sound::openDevice()
     wanted.channels = 2;
     wanted.samples = 1024;
     wanted.callback = audioCallback;
-    wanted.userdata = this;
+    wanted.userdata = &slot;
     SDL_AudioSpec obtained;
     // Rate, format, channels and buffer size are fixed; SDL converts for the
     // device. A 44.1 kHz song is then played as decoded, never resampled at
     // load (which would hold up start-up on a 48 kHz sound server).
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device != 0) {
+        sampleRate_ = obtained.freq;
+        bufferFrames_ = obtained.samples;
+    }
+    return device;
+}
+
+bool Sound::openDevice()
+{
+    slots_[liveSlot_].live = true;
+    device_ = openNewDevice(slots_[liveSlot_]);
     if (device_ == 0) {
         return false;
     }
-    sampleRate_ = obtained.freq;
-    bufferFrames_ = obtained.samples;
     const char* driver = SDL_GetCurrentAudioDriver();
     driverName_ = driver != nullptr ? driver : "";
     return true;
@@ -197,10 +217,89 @@ void Sound::detachSource(AudioSource* source)
 void Sound::setPaced(bool paced)
 {
     lock();
+    startPacing(paced);
+    unlock();
+}
+
+void Sound::startPacing(bool paced)
+{
     paced_ = paced;
     paceStart_ = now();
     pacedFrames_ = 0;
+    fadeLength_ = 0;
+}
+
+void Sound::watchOutput()
+{
+    if (device_ == 0 || isDummyOutput()) {
+        return;  // nothing real to lose
+    }
+    const double time = now();
+    if (!outputLost_) {
+        // SDL marks a device the driver lost as stopped (and sends
+        // SDL_AUDIODEVICEREMOVED); its callback keeps running, paced by a
+        // sleep, into a buffer nobody hears. It never comes back by itself.
+        if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
+            noticeLostOutput(time);
+        }
+        return;
+    }
+    if (freshDevice_ != 0 && slots_[1 - liveSlot_].silentCalls >= SteadyCalls) {
+        handOver();
+    } else if (time >= nextReopen_) {
+        nextReopen_ = time + ReopenSeconds;
+        tryToReopen();
+    }
+}
+
+void Sound::noticeLostOutput(double time)
+{
+    lock();
+    startPacing(true);
     unlock();
+    outputLost_ = true;
+    nextReopen_ = time + ReopenSeconds;
+    logLine("audio output " + driverName_ + " lost, playing on silently; trying to open it again every " +
+            std::to_string(static_cast<int>(ReopenSeconds)) + " s");
+}
+
+// The lost device cannot be revived: a new one is opened on the same driver
+// (which connects to the sound server afresh). It plays silence until it
+// asks for samples steadily: a new PulseAudio stream asks for its first
+// buffer at once and for the next one only about a second later, when the
+// server has started it. Meanwhile the lost device's callback keeps the
+// source on the wall clock, so the music neither stops nor falls behind.
+void Sound::tryToReopen()
+{
+    if (freshDevice_ != 0) {
+        SDL_CloseAudioDevice(freshDevice_);  // opened, but it did not start playing
+    }
+    DeviceSlot& slot = slots_[1 - liveSlot_];
+    slot.live = false;
+    slot.silentCalls = 0;
+    freshDevice_ = openNewDevice(slot);
+    if (freshDevice_ != 0) {
+        SDL_PauseAudioDevice(freshDevice_, 0);
+    }
+}
+
+void Sound::handOver()
+{
+    const SDL_AudioDeviceID fresh = freshDevice_;
+    freshDevice_ = 0;
+    if (SDL_GetAudioDeviceStatus(fresh) == SDL_AUDIO_STOPPED) {
+        SDL_CloseAudioDevice(fresh);  // lost again already
+        return;
+    }
+    // Closing waits for the old device's thread: no callback of it runs after.
+    SDL_CloseAudioDevice(device_);
+    device_ = fresh;
+    startPacing(false);
+    outputLost_ = false;
+    liveSlot_ = 1 - liveSlot_;
+    slots_[liveSlot_].live = true;
+    logLine("audio output " + driverName_ + " open again, " + std::to_string(sampleRate_) + " hz, " +
+            std::to_string(bufferFrames_) + " frames per buffer: the music plays on");
 }
 
 void Sound::alignPacing()

@@ -2,8 +2,11 @@
 // The sound system: the one audio output device (SDL), always opened, and the
 // source it plays. When no real device opens, SDL's silent "dummy" driver is
 // used, which consumes buffers in real time, so the music position (and with
-// it the demo time) still advances.
+// it the demo time) still advances. An output that goes away while playing
+// (the sound server stopped, the device unplugged) is watched for and opened
+// again; meanwhile the source runs on the wall clock.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +55,16 @@ public:
     const std::string& getDriverName() const { return driverName_; }
     bool isDummyOutput() const { return driverName_ == "dummy"; }
 
+    // Once a frame, from the thread that plays. Notices when the real output
+    // has gone away (one log line); the source then runs on the wall clock
+    // from where it was, as on the silent output, and every few seconds a
+    // new output is tried on the same driver; once one opens, the source
+    // plays through it from the position it has reached (one log line).
+    void watchOutput();
+    bool isOutputLost() const { return outputLost_; }
+    // Seconds between tries to open a lost output again.
+    static constexpr double ReopenSeconds = 2.0;
+
     // The device lock: the callback does not run while it is held.
     void lock();
     void unlock();
@@ -68,10 +81,28 @@ public:
     // Device callback body (public for the C callback trampoline).
     void mix(float* out, int frames);
 
+    // What one device's callback reaches: the sound system while the device
+    // is the one playing; a device opened to replace a lost one plays
+    // silence and counts its calls, until the source is handed to it.
+    struct DeviceSlot {
+        Sound* sound = nullptr;
+        std::atomic<bool> live{false};
+        std::atomic<int> silentCalls{0};
+    };
+
 private:
     Sound() = default;
     ~Sound();
     bool openDevice();
+    // A new device on the current driver calling back into `slot` (0 when
+    // none opens), paused.
+    unsigned int openNewDevice(DeviceSlot& slot);
+    void noticeLostOutput(double time);
+    void tryToReopen();
+    void handOver();
+    // Switches the callback to the wall clock (or back to the device's
+    // buffers), counting from now.
+    void startPacing(bool paced);
 
     unsigned int device_ = 0;  // SDL_AudioDeviceID
     bool audioHeld_ = false;
@@ -88,6 +119,15 @@ private:
     double paceStart_ = 0.0;
     int64_t pacedFrames_ = 0;
     std::vector<float> pacedScratch_;
+
+    // A real output that went away, and when to try opening one again.
+    bool outputLost_ = false;
+    double nextReopen_ = 0.0;
+    DeviceSlot slots_[2];
+    int liveSlot_ = 0;
+    unsigned int freshDevice_ = 0;  // opened to replace the lost device
+    // Calls after which a new device is taken to play steadily.
+    static constexpr int SteadyCalls = 3;
 
     // Fade-out tail of the previous source after a switch.
     static constexpr int PacedChunk = 8192;

@@ -173,6 +173,8 @@ void PoetryDisk::reload()
 
 void PoetryDisk::update()
 {
+    if (democore::Sound* sound = democore::Sound::instance())
+        sound->watchOutput();
     const std::uint32_t now = clock->now();
     if (firstUpdate) {
         lastClock = now;

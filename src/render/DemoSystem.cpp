@@ -5,6 +5,7 @@
 #include "render/DemoSystem.h"
 #include "base/ProcessWide.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -61,6 +62,17 @@ int systemDemoTime()
 }
 const bool demoTimeInstalled = (setDemoTimeSource(&systemDemoTime), true);
 
+// The preview window of offscreen drawing: the picture's shape, at most
+// 640x360, so that it fits any screen.
+void previewSize(const ConfigDialog& config, int& width, int& height)
+{
+    const int w = std::max(1, config.getWidth());
+    const int h = std::max(1, config.getHeight());
+    const double scale = std::min({1.0, 640.0 / w, 360.0 / h});
+    width = std::max(1, static_cast<int>(w * scale));
+    height = std::max(1, static_cast<int>(h * scale));
+}
+
 }  // namespace
 
 DemoSystem::DemoSystem() : platform(std::make_unique<Platform>()), timer(&platform->tick) {}
@@ -71,7 +83,10 @@ void DemoSystem::init()
 {
     if (!platform->window) {
         platform->window = std::make_unique<GLWindow>();
-        platform->window->setResizeHandler([this](int width, int height) { viewport.resize(width, height); });
+        platform->window->setResizeHandler([this](int width, int height) {
+            if (!screenTarget.exists())
+                viewport.resize(width, height);
+        });
     }
     loadingTotal = loadingDone = 0;
     frameCount = lastTime = accumulatedTime = 0;
@@ -86,8 +101,13 @@ bool DemoSystem::initGraphics(const ConfigDialog& config)
     GLWindow& window = *platform->window;
 
     logLine("sound loaded, creating window");
-    if (!window.createWindow(config.getWidth(), config.getHeight(), 32, config.isFullscreen(), config.isAlwaysOnTop(),
-                             config.getSampleCount(), config.getRefreshRate())) {
+    int previewWidth = 0, previewHeight = 0;
+    previewSize(config, previewWidth, previewHeight);
+    const bool created = offscreenRequested ? window.createWindow(previewWidth, previewHeight, 32, false, false, 0, 0)
+                                            : window.createWindow(config.getWidth(), config.getHeight(), 32,
+                                                                  config.isFullscreen(), config.isAlwaysOnTop(),
+                                                                  config.getSampleCount(), config.getRefreshRate());
+    if (!created) {
         logLine("ERROR! could not create window!\n");
         logLine("ERROR! could not create window!\n");
         return false;
@@ -109,6 +129,17 @@ bool DemoSystem::initGraphics(const ConfigDialog& config)
     // GLEW's probing can leave an error behind; it is not the caller's.
     while (glGetError() != GL_NO_ERROR) {
     }
+    if (offscreenRequested) {
+        if (screenTarget.create(config.getWidth(), config.getHeight(), config.getSampleCount(), offscreenError)) {
+            logLine("drawing offscreen at " + std::to_string(screenTarget.getWidth()) + "x" +
+                    std::to_string(screenTarget.getHeight()) + " with " + std::to_string(screenTarget.getSamples()) +
+                    " samples");
+            viewport.resize(screenTarget.getWidth(), screenTarget.getHeight());
+            bindScreen();
+        } else {
+            logLine("cannot draw offscreen: " + offscreenError);
+        }
+    }
     initDrawingScales();
     return true;
 }
@@ -121,6 +152,8 @@ void DemoSystem::killWindow()
 
 void DemoSystem::update()
 {
+    if (Sound* sound = Sound::instance())
+        sound->watchOutput();
     timer.update(getSongPosition(), getSongLength());
     updateFps();
 }
@@ -172,10 +205,25 @@ void DemoSystem::setTitle(const std::string& text)
         platform->window->setTitle(text);
 }
 
+void DemoSystem::bindScreen()
+{
+    if (screenTarget.exists()) {
+        screenTarget.bindForDrawing();
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    glReadBuffer(GL_BACK);
+    glViewport(0, 0, viewport.getWidth(), viewport.getHeight());
+}
+
 void DemoSystem::swapBuffers()
 {
-    if (platform->window)
-        platform->window->swapBuffers();
+    if (!platform->window)
+        return;
+    if (screenTarget.exists())
+        screenTarget.showIn(platform->window->getWidth(), platform->window->getHeight());
+    platform->window->swapBuffers();
 }
 
 void DemoSystem::setOrtho(float width, float height)
@@ -192,8 +240,9 @@ void DemoSystem::setOrthoScreen()
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const GLWindow* window = platform->window.get();
-    const int width = window && window->exists() ? window->getWidth() : viewport.getWidth();
-    const int height = window && window->exists() ? window->getHeight() : viewport.getHeight();
+    const bool inWindow = window && window->exists() && !screenTarget.exists();
+    const int width = inWindow ? window->getWidth() : viewport.getWidth();
+    const int height = inWindow ? window->getHeight() : viewport.getHeight();
     glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -294,6 +343,7 @@ void DemoSystem::seekBy(int ms)
     if (platform->song)
         platform->song->seekBy(ms);
     timer.seekBy(ms);
+    countSeek();
 }
 
 void DemoSystem::jumpToJumpTime()
@@ -306,6 +356,7 @@ void DemoSystem::jumpTo(int ms)
     if (platform->song)
         platform->song->setPosition(ms < 0 ? 0 : ms);
     timer.seekTo(ms);
+    countSeek();
 }
 
 void DemoSystem::toggleMute()

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "render/DemoTimer.h"
+#include "render/ScreenTarget.h"
 #include "render/Viewport.h"
 #include "render/VirtualClock.h"
 
@@ -40,6 +41,18 @@ public:
     // (capture and render play without it). False when the window cannot be
     // made.
     bool openWindowAndMusic(const ConfigDialog& config, bool withMusic);
+
+    // Before initGraphics: draw every frame into an offscreen target of the
+    // dialog's size and sample count instead of the window, which becomes a
+    // small preview without multisampling.
+    void requestOffscreen() { offscreenRequested = true; }
+    // The offscreen target (exists() false when drawing goes to the window),
+    // and why it could not be made ("" when it was not asked for or made).
+    const ScreenTarget& getScreenTarget() const { return screenTarget; }
+    const std::string& getOffscreenError() const { return offscreenError; }
+    // Binds what frames are drawn into, the offscreen target or the window's
+    // back buffer, with a viewport of its size.
+    void bindScreen();
 
     // Closes the window (restoring the desktop mode after fullscreen).
     void killWindow();
@@ -94,10 +107,17 @@ public:
     void startSong();
     void pauseSong();
     void setPaused(bool flag);
+    // Seeks: the viewer's (or an editor's) moves of the time. Each one is
+    // counted, so the demo's next update simulates exactly to the new time,
+    // also a few milliseconds back.
     void seekBy(int ms);
     void jumpToJumpTime();
     // Song position and timer both set to ms.
     void jumpTo(int ms);
+    // Counts a move of the clock made elsewhere (a capture stepping its
+    // virtual clock back) as a seek.
+    void countSeek() { ++seeks; }
+    unsigned getSeekCount() const { return seeks; }
     void toggleMute();
     void releaseSound();
     int getSongPosition() const;
@@ -167,7 +187,11 @@ private:
     int accumulatedTime = 0;
     float fps = 0.0f;
     Viewport viewport;
+    bool offscreenRequested = false;
+    ScreenTarget screenTarget;
+    std::string offscreenError;
     int jumpTime = 0;
+    unsigned seeks = 0;
     std::string songName;
     bool soundEnabled = true;
     bool soundAllowed = true;

@@ -274,9 +274,7 @@ void FBOManager::bindDepthTextureFBO1024()
 
 void FBOManager::unbindFBO()
 {
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    const Viewport& viewport = getDemoSystem().getViewport();
-    glViewport(0, 0, viewport.getWidth(), viewport.getHeight());
+    getDemoSystem().bindScreen();
 }
 
 std::string FBOManager::statusMessage(unsigned int status)

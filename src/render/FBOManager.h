@@ -48,7 +48,8 @@ public:
     unsigned int getCaptureTexture(int n) const;
     static constexpr int kCaptureCount = 4;
 
-    // Framebuffer 0 and the window-sized viewport.
+    // The screen again (the window's framebuffer 0, or the offscreen target
+    // of a render) and its viewport.
     void unbindFBO();
 
     // True when the bound framebuffer is complete; otherwise logs the status

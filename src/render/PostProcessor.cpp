@@ -278,7 +278,7 @@ void PostProcessor::beginCapture(int n, bool clear)
 
 void PostProcessor::endCapture()
 {
-    setLineAndPointFactor(1.0f);
+    setLineAndPointFactor(getDemoSystem().getViewport().lineFactor());
     getTextureManager().unbindFBO();
 }
 
@@ -309,7 +309,7 @@ void PostProcessor::glow(int n, int iterations, float scaleX, float scaleY, floa
     ShaderManager& shaders = getShaderManager();
     DemoSystem& system = getDemoSystem();
 
-    setLineAndPointFactor(1.0f);
+    setLineAndPointFactor(getDemoSystem().getViewport().lineFactor());
     // The composite leaves the capture on unit 0 and target 128 on unit 1, so
     // the unit reset here sets their sampling in every glow but the first.
     // Bound first, they are sampled the same way in the first glow too: a

@@ -5,12 +5,15 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include "render/DrawingHelpers.h"
+
 namespace democore {
 
 void Viewport::resize(int newWidth, int newHeight)
 {
     width = newWidth;
     height = newHeight < 1 ? 1 : newHeight;
+    setLineAndPointFactor(lineFactor());
     glViewport(0, 0, width, height);
     applyPerspective();
 }

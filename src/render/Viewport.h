@@ -28,6 +28,10 @@ public:
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     float getAspect() const { return static_cast<float>(width) / static_cast<float>(height); }
+    // The factor on line widths and point sizes drawn straight to the
+    // screen: they keep their share of the picture at any size, as chosen
+    // for a picture 720 pixels high.
+    float lineFactor() const { return static_cast<float>(height) / 720.0f; }
 
 private:
     float nearPlane = 0.1f;

@@ -36,6 +36,13 @@ void VirtualClock::advanceTo(std::int64_t ms)
         units = ms * rate;
 }
 
+void VirtualClock::moveBackTo(std::int64_t ms)
+{
+    if (ms >= 0 && ms * rate < units)
+        units = ms * rate;
+    ++frames;
+}
+
 void VirtualClock::advanceToFrame(std::int64_t frame)
 {
     if (frame * unitsPerFrame > units)

@@ -27,6 +27,8 @@ public:
 
     // Moves straight to a time (never backwards).
     void advanceTo(std::int64_t ms);
+    // Moves straight to an earlier time (a seek back); counts as one frame.
+    void moveBackTo(std::int64_t ms);
     // Moves straight to a frame of the grid, counted from time 0 (never
     // backwards); counts as one frame.
     void advanceToFrame(std::int64_t frame);

@@ -27,20 +27,12 @@ namespace democore {
 
 namespace {
 
-// Written by update, read by the cuts and the drawing (process-wide).
-float fogStart = 0.0f;
-float fogEnd = 0.0f;
-Range cutSizeX;
-Range cutSizeY;
-Range cutStartX;
-Range cutStartY;
-Vector3 sharedEye;
-
 const char* const kMaterialNames[4] = {"bauhausmaterial1", "bauhausmaterial2", "bauhausmaterial3", "bauhausmaterial4"};
 
 }  // namespace
 
-BauhausWall::BauhausWall(const Vector3& q0, const Vector3& q1, const Vector3& q2, const Vector3& q3, bool cut)
+BauhausWall::BauhausWall(const Vector3& q0, const Vector3& q1, const Vector3& q2, const Vector3& q3, bool cut,
+                         const BauhausCuts& cuts)
 {
     // The first panel is never shown: a side wall cuts it away at once and
     // the top of the box stays open (alpha 0, no fade).
@@ -56,12 +48,12 @@ BauhausWall::BauhausWall(const Vector3& q0, const Vector3& q1, const Vector3& q2
     material = getMeshManager().getMaterial(kMaterialNames[randomInt(4)]);
     if (cut) {
         for (int i = 0; i < kCuts; ++i) {
-            cutOnce();
+            cutOnce(cuts);
         }
     }
 }
 
-void BauhausWall::cutOnce()
+void BauhausWall::cutOnce(const BauhausCuts& cuts)
 {
     auto eligible = [](const BauhausPanel& p) { return p.kind == BauhausPanel::Kind::Panel && p.depth < kMaxDepth; };
     int chosen = -1;
@@ -106,10 +98,10 @@ void BauhausWall::cutOnce()
     const float lenB = alongB.length();
     const Vector3 ua = alongA.normalized();
     const Vector3 ub = alongB.normalized();
-    const float sy = randomInRange(cutSizeY);
-    const float oy = randomInRange(cutStartY);
-    const float sx = randomInRange(cutSizeX);
-    const float ox = randomInRange(cutStartX);
+    const float sy = randomInRange(cuts.sizeY);
+    const float oy = randomInRange(cuts.startY);
+    const float sx = randomInRange(cuts.sizeX);
+    const float ox = randomInRange(cuts.startX);
     const Vector3 a1 = d.target[0] + ua * (lenA * oy);
     const Vector3 a2 = d.target[0] + ua * (lenA * (oy + sy));
     const Vector3 b1 = d.target[1] + ua * (lenA * oy);
@@ -163,17 +155,17 @@ bool BauhausWall::step()
     return alpha > 0.0f;
 }
 
-BauhausFloor::BauhausFloor(const Vector3& p, float w, float h, float d) : position(p)
+BauhausFloor::BauhausFloor(const Vector3& p, float w, float h, float d, const BauhausCuts& cuts) : position(p)
 {
     const Matrix4 m = Matrix4::translation(p) * Matrix4::scale(w, h, d, 1.0f);
     auto corner = [&](float x, float y, float z) { return Vector3(x, y, z) * m; };
     const Vector3 mmp = corner(-1, -1, 1), pmp = corner(1, -1, 1), ppp = corner(1, 1, 1), mpp = corner(-1, 1, 1);
     const Vector3 mmm = corner(-1, -1, -1), pmm = corner(1, -1, -1), ppm = corner(1, 1, -1), mpm = corner(-1, 1, -1);
-    walls.push_back(std::make_unique<BauhausWall>(mmp, pmp, ppp, mpp, true));
-    walls.push_back(std::make_unique<BauhausWall>(mmm, pmm, ppm, mpm, true));
-    walls.push_back(std::make_unique<BauhausWall>(mmm, mmp, mpp, mpm, true));
-    walls.push_back(std::make_unique<BauhausWall>(pmp, pmm, ppm, ppp, true));
-    walls.push_back(std::make_unique<BauhausWall>(mpm, ppm, ppp, mpp, false));
+    walls.push_back(std::make_unique<BauhausWall>(mmp, pmp, ppp, mpp, true, cuts));
+    walls.push_back(std::make_unique<BauhausWall>(mmm, pmm, ppm, mpm, true, cuts));
+    walls.push_back(std::make_unique<BauhausWall>(mmm, mmp, mpp, mpm, true, cuts));
+    walls.push_back(std::make_unique<BauhausWall>(pmp, pmm, ppm, ppp, true, cuts));
+    walls.push_back(std::make_unique<BauhausWall>(mpm, ppm, ppp, mpp, false, cuts));
 }
 
 void Bauhaus::newCamera()
@@ -192,6 +184,11 @@ void Bauhaus::newCamera()
     const float u1 = randomFloat(1.0f);
     const float u2 = randomFloat(1.0f);
     up = rotated(Vector3(0.0f, 1.0f, 0.0f), u2 * b, 0.0f, u1 * a);
+}
+
+std::unique_ptr<Scene> Bauhaus::snapshot() const
+{
+    return std::unique_ptr<Scene>(new Bauhaus(*this));
 }
 
 void Bauhaus::init()
@@ -238,7 +235,7 @@ void Bauhaus::stepFloors()
         const float r = randomInRange(params.getRange("positionradius"));
         const float a = randomBetween(0.0f, 6.283184f);
         const Vector3 at = top + Vector3(0.0f, 2.0f, 0.0f) + Vector3(r * std::sin(a), 0.0f, r * std::cos(a));
-        floors.push_back(std::make_unique<BauhausFloor>(at, w, h, d));
+        floors.push_back(std::make_unique<BauhausFloor>(at, w, h, d, cuts));
     }
 }
 
@@ -252,10 +249,10 @@ void Bauhaus::update()
     fogEnd = params.getFloat("fogend") * colourFade;
 
     const float k = std::max(0.0f, std::min(1.0f, (time - 1.0f) * 0.0625f));
-    cutSizeX = params.getRange("cutsizex1").lerp(params.getRange("cutsizex2"), k);
-    cutSizeY = params.getRange("cutsizey1").lerp(params.getRange("cutsizey2"), k);
-    cutStartX = params.getRange("cutstartx1").lerp(params.getRange("cutstartx2"), k);
-    cutStartY = params.getRange("cutstarty1").lerp(params.getRange("cutstarty2"), k);
+    cuts.sizeX = params.getRange("cutsizex1").lerp(params.getRange("cutsizex2"), k);
+    cuts.sizeY = params.getRange("cutsizey1").lerp(params.getRange("cutsizey2"), k);
+    cuts.startX = params.getRange("cutstartx1").lerp(params.getRange("cutstartx2"), k);
+    cuts.startY = params.getRange("cutstarty1").lerp(params.getRange("cutstarty2"), k);
     time += 0.01f;
 
     Beat* beat = sync.getBeat("basicbeat0");
@@ -266,7 +263,7 @@ void Bauhaus::update()
 
     eye = base + cameraOffset * Matrix3::rotation(spinAxis * spinAngle);
     target = base + targetOffset;
-    sharedEye = eye;
+    lastStepEye = eye;
     spinAngle += spinDelta;
     light.setPosition(eye);
 
@@ -325,7 +322,7 @@ void Bauhaus::draw()
                 shader->bind();
                 shader->setUniform1f("fogstart", fogStart);
                 shader->setUniform1f("fogend", fogEnd);
-                shader->setUniform3f("cameraposition", sharedEye.x, sharedEye.y, sharedEye.z);
+                shader->setUniform3f("cameraposition", lastStepEye.x, lastStepEye.y, lastStepEye.z);
             }
             blendUnlessOpaque(lowestFillAlpha(*wall, fillShare, fade));
             glBegin(GL_QUADS);

@@ -14,6 +14,7 @@
 #include "math/Vector3.h"
 #include "render/Light.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneHelpers.h"
 
 namespace democore {
 
@@ -36,6 +37,15 @@ struct BauhausPanel {
     Vector3 flyOffset;
 };
 
+// Where the cuts fall, as fractions of a panel's sides: the cut rectangle's
+// size and start along each side, drawn from these ranges.
+struct BauhausCuts {
+    Range sizeX;
+    Range sizeY;
+    Range startX;
+    Range startY;
+};
+
 struct BauhausWall {
     Material* material = nullptr;
     float alpha = 1.0f;
@@ -43,7 +53,8 @@ struct BauhausWall {
     std::vector<BauhausPanel> panels;
 
     // One panel over the whole wall, a material, and with cut eight cuts.
-    BauhausWall(const Vector3& q0, const Vector3& q1, const Vector3& q2, const Vector3& q3, bool cut);
+    BauhausWall(const Vector3& q0, const Vector3& q1, const Vector3& q2, const Vector3& q3, bool cut,
+                const BauhausCuts& cuts);
     // Panels fade in and move; a dying wall fades out. False once gone.
     bool step();
 
@@ -54,22 +65,25 @@ struct BauhausWall {
     static constexpr int kMaxPicks = 1000;
 
 private:
-    void cutOnce();
+    void cutOnce(const BauhausCuts& cuts);
 };
 
 struct BauhausFloor {
     Vector3 position;
-    std::vector<std::unique_ptr<BauhausWall>> walls;
+    OwnedCopies<std::vector<std::unique_ptr<BauhausWall>>> walls;
 
     // A box of half extents (w, h, d) at p: four cut side walls and an uncut top.
-    BauhausFloor(const Vector3& p, float w, float h, float d);
+    BauhausFloor(const Vector3& p, float w, float h, float d, const BauhausCuts& cuts);
 };
 
 class Bauhaus : public Scene {
 public:
+    Bauhaus() = default;
+
     void init() override;
     void update() override;
     void draw() override;
+    std::unique_ptr<Scene> snapshot() const override;
 
     // Built content, for tests and tools.
     const std::vector<std::unique_ptr<BauhausFloor>>& getFloors() const { return floors; }
@@ -85,7 +99,10 @@ private:
     void newCamera();
     void stepFloors();
 
-    std::vector<std::unique_ptr<BauhausFloor>> floors;
+    // The snapshot's copy.
+    Bauhaus(const Bauhaus& other) = default;
+
+    OwnedCopies<std::vector<std::unique_ptr<BauhausFloor>>> floors;
     Light light;
     Vector3 base;
     Vector3 eye;
@@ -97,6 +114,12 @@ private:
     float spinAngle = 0.0f;
     float spinDelta = 0.0f;
     float time = 0.0f;
+    // Set by every step for the cuts of new floors and for the drawing.
+    BauhausCuts cuts;
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
+    // The eye of the last step (the origin before the first), for the fog.
+    Vector3 lastStepEye;
 };
 
 }  // namespace democore

@@ -18,13 +18,6 @@ namespace democore {
 
 namespace {
 
-// Remembered across init, as every scene's sync counts are.
-CountWatcher syncCount;
-CountWatcher quarterCount;
-CountWatcher halfCount;
-// The scene's progress, copied every step for the groups.
-float sharedProgress = 0.0f;
-
 constexpr float kEnergyPerStep = 0.01f;
 constexpr int kArcSamples = 50;
 
@@ -72,12 +65,12 @@ void RingGroup::spawnPiece()
     pieces.push_back(std::move(piece));
 }
 
-void RingGroup::step()
+void RingGroup::step(float progress)
 {
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
                                 [](const std::unique_ptr<RingPiece>& piece) { return !piece->step(); }),
                  pieces.end());
-    const float wanted = static_cast<float>(getParamManager().getInt("count")) * (sharedProgress * 0.99f + 0.01f);
+    const float wanted = static_cast<float>(getParamManager().getInt("count")) * (progress * 0.99f + 0.01f);
     const int target = static_cast<int>(wanted);
     if (static_cast<int>(pieces.size()) < target) {
         spawnPiece();
@@ -86,6 +79,11 @@ void RingGroup::step()
                      [](const std::unique_ptr<RingPiece>& a, const std::unique_ptr<RingPiece>& b) {
                          return a->position.z > b->position.z;
                      });
+}
+
+std::unique_ptr<Scene> Concentric::snapshot() const
+{
+    return std::unique_ptr<Scene>(new Concentric(*this));
 }
 
 void Concentric::init()
@@ -123,7 +121,6 @@ void Concentric::update()
     getParamManager().setCurrentNamespace("Concentric");
     SyncManager& sync = getSyncManager();
     const bool syncChanged = syncCount.changed(sync.getTriggers("concentricsync")->getStartedCount());
-    sharedProgress = progress;
 
     Beat* quarter = sync.getBeat("beatquarter");
     if (quarterCount.changed(quarter->getBeatCount())) {
@@ -140,7 +137,7 @@ void Concentric::update()
     pulse = half->getPulse();
 
     for (auto& group : groups) {
-        group->step();
+        group->step(progress);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "math/Color3.h"
 #include "math/Vector3.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneHelpers.h"
 
 namespace democore {
 
@@ -35,20 +36,24 @@ struct RingPiece {
 
 struct RingGroup {
     Vector3 centre;
-    std::vector<std::unique_ptr<RingPiece>> pieces;
+    OwnedCopies<std::vector<std::unique_ptr<RingPiece>>> pieces;
 
     // One step: pieces step (dead ones go), at most one new piece towards
-    // the target count, then back-to-front order by z.
-    void step();
+    // the target count (which grows with the scene's progress), then
+    // back-to-front order by z.
+    void step(float progress);
     // Appends one piece with the random draws in their fixed order.
     void spawnPiece();
 };
 
 class Concentric : public Scene {
 public:
+    Concentric() = default;
+
     void init() override;
     void update() override;
     void draw() override;
+    std::unique_ptr<Scene> snapshot() const override;
 
     // Built content, for tests and tools.
     const std::vector<std::unique_ptr<RingGroup>>& getGroups() const { return groups; }
@@ -60,13 +65,19 @@ private:
     void drawBackground();
     void drawPiece(const RingPiece& piece);
 
-    std::vector<std::unique_ptr<RingGroup>> groups;
+    // The snapshot's copy.
+    Concentric(const Concentric& other) = default;
+
+    OwnedCopies<std::vector<std::unique_ptr<RingGroup>>> groups;
     float pulse = 0.0f;
     Vector3 eyeBase{0.0f, 0.0f, -10.0f};
     Vector3 eyeMove{0.7f, 0.0f, -1.0f};
     Vector3 targetBase{0.0f, 0.0f, 0.0f};
     Vector3 targetMove{0.0f, 1.0f, 0.0f};
     Vector3 up{0.0f, 1.0f, 0.0f};
+    CountWatcher syncCount;
+    CountWatcher quarterCount;
+    CountWatcher halfCount;
 };
 
 }  // namespace democore

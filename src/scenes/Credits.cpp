@@ -58,6 +58,11 @@ float Credits::rectangleAlpha(int i, float p)
     return std::min(1.0f, f);
 }
 
+std::unique_ptr<Scene> Credits::snapshot() const
+{
+    return std::unique_ptr<Scene>(new Credits(*this));
+}
+
 void Credits::update()
 {
     eye = Vector3(0.0f, 0.0f, -10.0f);

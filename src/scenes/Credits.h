@@ -28,6 +28,7 @@ public:
     void init() override {}
     void update() override;
     void draw() override;
+    std::unique_ptr<Scene> snapshot() const override;
 
     // The text's alpha at progress p; the title's x also slides with p.
     static float lineAlpha(const Line& line, float p);

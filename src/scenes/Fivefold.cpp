@@ -67,6 +67,11 @@ Pentagram::Pentagram(int n, bool flip, bool white) : number(n), flipped(flip)
     }
 }
 
+std::unique_ptr<Scene> Fivefold::snapshot() const
+{
+    return std::unique_ptr<Scene>(new Fivefold(*this));
+}
+
 void Fivefold::init()
 {
     getParamManager().setCurrentNamespace("Fivefold");

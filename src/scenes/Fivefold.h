@@ -14,6 +14,7 @@
 #include "math/Matrix4.h"
 #include "math/Vector3.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneHelpers.h"
 
 namespace democore {
 
@@ -44,9 +45,12 @@ struct Pentagram {
 
 class Fivefold : public Scene {
 public:
+    Fivefold() = default;
+
     void init() override;
     void update() override;
     void draw() override;
+    std::unique_ptr<Scene> snapshot() const override;
 
     // Built content, for tests and tools. Index 0 (the front) is the smallest.
     const std::list<std::unique_ptr<Pentagram>>& getFigures() const { return figures; }
@@ -58,7 +62,10 @@ public:
     static constexpr int kMaxFigures = 12;
 
 private:
-    std::list<std::unique_ptr<Pentagram>> figures;
+    // The snapshot's copy.
+    Fivefold(const Fivefold& other) = default;
+
+    OwnedCopies<std::list<std::unique_ptr<Pentagram>>> figures;
     int count = 0;
     float zoomPhase = 0.0f;
     float spin = 0.0f;

@@ -22,9 +22,6 @@ namespace democore {
 
 namespace {
 
-// Remembered started count of "globesync" (process-wide, kept across init).
-CountWatcher syncCount;
-
 // The regular icosahedron inscribed in the unit sphere: the cyclic
 // permutations of (0, ±0.52573, ±0.85065).
 std::vector<Vector3> icosahedronVertices()
@@ -71,13 +68,13 @@ const Color3 kWhite(1.0f, 1.0f, 1.0f);
 
 }  // namespace
 
-void GlobeMesh::build(bool centroid, bool white, bool project)
+void GlobeMesh::build(bool centroid, bool white, bool project, PaletteCycle& palette)
 {
     ParamManager& params = getParamManager();
     params.setCurrentNamespace("globe");
     triangles = icosahedronFaces();
     for (GlobeTriangle& t : triangles) {
-        t.colour = white ? kWhite : pickPaletteColourCyclic();
+        t.colour = white ? kWhite : palette.pick();
         t.alpha = 1.0f;
     }
     for (int pass = 0; pass < 3; ++pass) {
@@ -109,7 +106,7 @@ void GlobeMesh::build(bool centroid, bool white, bool project)
                 for (const auto& corners : children) {
                     GlobeTriangle child;
                     std::copy(corners, corners + 3, child.corners);
-                    child.colour = white ? kWhite : pickPaletteColourCyclic();
+                    child.colour = white ? kWhite : palette.pick();
                     next.push_back(child);
                 }
             }
@@ -123,8 +120,10 @@ void GlobeMesh::build(bool centroid, bool white, bool project)
             }
         }
     }
-    std::sort(triangles.begin(), triangles.end(),
-              [](const GlobeTriangle& a, const GlobeTriangle& b) { return a.corners[0].y < b.corners[0].y; });
+    // Many triangles share a first corner's height; a stable sort keeps them in the order
+    // they were made, the same with every standard library.
+    std::stable_sort(triangles.begin(), triangles.end(),
+                     [](const GlobeTriangle& a, const GlobeTriangle& b) { return a.corners[0].y < b.corners[0].y; });
 
     const float s = params.getFloat("fadeinstart");
     const float e = params.getFloat("fadeinend");
@@ -154,9 +153,9 @@ void GlobeMesh::updateFades(float globeTime)
 void Globe::init()
 {
     getParamManager().setCurrentNamespace("Globe");
-    meshes[0].build(false, false, true);
-    meshes[1].build(false, false, false);
-    backdrop.build(true, false, true);
+    meshes[0].build(false, false, true, palette);
+    meshes[1].build(false, false, false, palette);
+    backdrop.build(true, false, true, palette);
     const Range jitterAlpha(0.4f, 0.95f);
     for (GlobeTriangle& t : backdrop.triangles) {
         t.alpha = randomInRange(jitterAlpha);

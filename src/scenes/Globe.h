@@ -11,6 +11,7 @@
 #include "math/Color3.h"
 #include "math/Vector3.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneHelpers.h"
 
 namespace democore {
 
@@ -28,10 +29,10 @@ struct GlobeMesh {
 
     // Builds a subdivided icosahedron (three passes): centroid splits give
     // 540 triangles, midpoint splits 1280. Colours are white or come from the
-    // cyclic palette pick; the triangles are sorted by the height of their
+    // scene's cyclic palette pick; the triangles are sorted by the height of their
     // first corner and get consecutive fade windows. Reads "fadeinstart",
     // "fadeinend" and "fadeinspeed" of the current namespace.
-    void build(bool centroid, bool white, bool project);
+    void build(bool centroid, bool white, bool project, PaletteCycle& palette);
     // One step of the fade windows at the given clock.
     void updateFades(float globeTime);
 };
@@ -54,6 +55,8 @@ private:
 
     GlobeMesh meshes[2];
     GlobeMesh backdrop;
+    PaletteCycle palette;
+    CountWatcher syncCount;
     float globeTime = 0.0f;
     float pulse = 0.0f;
     Vector3 eyeBase{0.0f, 0.0f, -6.0f};

@@ -24,16 +24,9 @@ const char* const kNames[] = {
     "velvetmoth", "wyrdloom",    "xanthe",        "yarrowkin",  "zephyrcrab", "zolotnik",
 };
 
-// The linear fraction of p between a and b: 0 at or before a, 1 at or after b.
-float ramp(float p, float a, float b)
+float clampUnit(float value)
 {
-    if (p <= a) {
-        return 0.0f;
-    }
-    if (p >= b) {
-        return 1.0f;
-    }
-    return (p - a) / (b - a);
+    return std::max(0.0f, std::min(1.0f, value));
 }
 
 }  // namespace
@@ -75,13 +68,14 @@ float Greetings::nameAlpha(int i, int n, float p)
     return fadeBump(p, w0, w0 + span / static_cast<float>(n));
 }
 
-void Greetings::drawBand(float p)
+void Greetings::drawBand()
 {
     ParamManager& params = getParamManager();
     DemoSystem& system = getDemoSystem();
-    const float fin = ramp(p, params.getFloat("backgroundfadeinstart"), params.getFloat("backgroundfadeinend"));
-    const float fout = ramp(p, params.getFloat("backgroundfadeoutstart"), params.getFloat("backgroundfadeoutend"));
-    float alpha = (1.0f - fout) * fin;
+    // Keyframed: how far the band has risen (0 to 1, its width) and how
+    // much of it is left as it dissolves (1 to 0).
+    const float fin = clampUnit(params.getFloat("bandrise"));
+    float alpha = clampUnit(params.getFloat("bandfade")) * fin;
     if (system.glowEnabled()) {
         alpha *= 0.25f;
     }
@@ -126,10 +120,10 @@ void Greetings::draw()
     params.setCurrentNamespace("Greetings");
     setCamera(eye, target, up);
     const float p = progress;
-    drawBand(p);
+    drawBand();
 
     const int n = static_cast<int>(greetings.size());
-    const float h = static_cast<float>(getDemoSystem().getViewport().getHeight());
+    const float h = kTextLayoutHeight;
     const float scale = params.getFloat("scale");
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n);

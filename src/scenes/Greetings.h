@@ -31,7 +31,7 @@ public:
     static float nameAlpha(int i, int n, float p);
 
 private:
-    void drawBand(float p);
+    void drawBand();
 
     Vector3 eye{0.0f, 0.0f, -10.0f};
     Vector3 target{0.0f, 0.0f, 0.0f};

@@ -26,9 +26,6 @@ namespace {
 
 const char* const kPaletteNames[4] = {"color1", "color2", "color3", "color4"};
 
-// Incremented before use: the first cyclic pick is "color2".
-int paletteCycle = 0;
-
 }  // namespace
 
 Color3 pickPaletteColour()
@@ -37,15 +34,11 @@ Color3 pickPaletteColour()
     return getParamManager().getColor3(kPaletteNames[index]);
 }
 
-Color3 pickPaletteColourCyclic()
+Color3 PaletteCycle::pick()
 {
-    ++paletteCycle;
-    return getParamManager().getColor3(kPaletteNames[paletteCycle % 4]);
-}
-
-void resetPaletteCycle()
-{
-    paletteCycle = 0;
+    // Incremented before use: the first cyclic pick is "color2".
+    ++count;
+    return getParamManager().getColor3(kPaletteNames[count % 4]);
 }
 
 void setupSceneLight(Light& light)
@@ -168,21 +161,36 @@ void drawFadedText(float x, float y, const std::string& text, float size, int fl
     if (!font) {
         return;
     }
+    DemoSystem& system = getDemoSystem();
     Shader* shader = getShaderManager().getShader("font");
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (shader) {
-        const float ink = getDemoSystem().glowEnabled() ? 1.0f : 0.0f;
-        shader->bind();
-        shader->setUniform1i("tex0", 0);
-        shader->setUniform1f("alpha", alpha);
-        shader->setUniform3f("ink", ink, ink, ink);
+    system.setOrthoScreen();
+    const float scale = static_cast<float>(system.getViewport().getHeight()) / kTextLayoutHeight;
+    glScalef(scale, scale, 1.0f);
+    const bool glow = system.glowEnabled();
+    const auto pass = [&](float ink, float dx, float dy) {
+        if (shader) {
+            shader->bind();
+            shader->setUniform1i("tex0", 0);
+            shader->setUniform1f("alpha", alpha);
+            shader->setUniform3f("ink", ink, ink, ink);
+        }
+        glColor4f(1.0f, 1.0f, 1.0f, alpha);
+        font->drawText(x + dx, y + dy, text, size, flags, false);
+        if (shader) {
+            getShaderManager().unbindShader();
+        }
+    };
+    if (glow) {
+        // The rim: the text in black, moved by two layout pixels each way.
+        for (const float d : {-2.0f, 2.0f}) {
+            pass(0.0f, d, 0.0f);
+            pass(0.0f, 0.0f, d);
+        }
     }
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    font->drawText(x, y, text, size, flags, true);
-    if (shader) {
-        getShaderManager().unbindShader();
-    }
+    pass(glow ? 1.0f : 0.0f, 0.0f, 0.0f);
+    system.setPerspective();
 }
 
 }  // namespace democore

@@ -5,6 +5,7 @@
 // calling anything here that reads a parameter. No OpenGL types appear here;
 // the drawing helpers are implemented in SceneHelpers.cpp.
 
+#include <memory>
 #include <string>
 
 #include "math/Color3.h"
@@ -25,16 +26,21 @@ constexpr float kQuarterTurn = 1.570796f;
 // the current namespace for 0 … 3.
 Color3 pickPaletteColour();
 
-// The cyclic variant: no random draw. A process-wide counter, 0 at program
-// start and never reset by a scene, is incremented before use, so successive
-// calls give "color2", "color3", "color4", "color1", "color2", …
-Color3 pickPaletteColourCyclic();
-// Puts the cyclic counter back to its program-start value (tests only).
-void resetPaletteCycle();
+// The cyclic variant: no random draw. Its counter belongs to the scene that
+// owns the cycle (0 when the scene is built) and is incremented before use,
+// so successive picks give "color2", "color3", "color4", "color1", "color2", …
+class PaletteCycle {
+public:
+    Color3 pick();
 
-// A remembered trigger or beat count. Starts at 0 with the program and is
-// kept across init. changed(count) is true once for every count that differs
-// from the remembered one (going backwards counts too) and remembers it.
+private:
+    int count = 0;
+};
+
+// A remembered trigger or beat count, a member of its scene: 0 when the scene
+// is built and kept across init. changed(count) is true once for every count
+// that differs from the remembered one (going backwards counts too) and
+// remembers it.
 class CountWatcher {
 public:
     bool changed(int count)
@@ -50,6 +56,22 @@ public:
 
 private:
     int last = 0;
+};
+
+// A container of owned objects (unique_ptr) that copies them one by one when
+// it is copied, so a scene holding its content this way can be copied whole
+// for its snapshot; otherwise the container itself.
+template <class Container>
+struct OwnedCopies : Container {
+    OwnedCopies() = default;
+    OwnedCopies(const OwnedCopies& other) : Container()
+    {
+        for (const auto& item : other)
+            this->push_back(std::make_unique<typename Container::value_type::element_type>(*item));
+    }
+    OwnedCopies(OwnedCopies&&) = default;
+    OwnedCopies& operator=(const OwnedCopies&) = delete;
+    OwnedCopies& operator=(OwnedCopies&&) = default;
 };
 
 // Resets the light to its defaults and takes ambient, diffuse and specular
@@ -103,10 +125,16 @@ int integerPart(float value);
 float fadeBump(float p, float w0, float w1);
 float fadeHold(float p, float w0, float w1);
 
+// The height the scenes' screen texts are laid out for: positions and sizes
+// are in pixels of a picture this high, scaled to the picture drawn, so a
+// 4K video shows the texts a 720p one does.
+constexpr float kTextLayoutHeight = 720.0f;
+
 // Draws text with the font "tailue" through the shader "font" ("tex0" = 0,
-// "alpha"), colour (1, 1, 1, alpha), in window pixels (origin top left).
-// The shader's "ink" is black on the white background and white with
-// "Neon lights". A missing font draws nothing; a missing shader draws the
+// "alpha"), colour (1, 1, 1, alpha), in layout pixels (origin top left, see
+// kTextLayoutHeight). The shader's "ink" is black on the white background
+// and white with "Neon lights", where a dark rim keeps the text readable
+// over pale shapes. A missing font draws nothing; a missing shader draws the
 // plain texture.
 void drawFadedText(float x, float y, const std::string& text, float size, int flags, float alpha);
 

@@ -28,13 +28,6 @@ namespace {
 const float kSqrt3 = std::sqrt(3.0f);
 constexpr float kTwoPi = 2.0f * kScenePi;
 
-// Remembered values (process-wide, kept across init).
-CountWatcher halfBeatCount;
-CountWatcher cameraCount;
-Vector3 sharedFollowPoint;
-bool fadeOutBegun = false;
-int turnCounter = 0;
-
 // Corner i of a unit hexagon: (sin θ, cos θ, 0) with θ = i·60° + 30°.
 Vector3 hexCorner(int i)
 {
@@ -119,15 +112,6 @@ bool SextupletHex::step(const Vector3& follow, float cullDistance)
     return !(state == Fade::Out && !(alpha > 0.0f));
 }
 
-void Sextuplet::resetRemembered()
-{
-    halfBeatCount.set(0);
-    cameraCount.set(0);
-    sharedFollowPoint = Vector3();
-    fadeOutBegun = false;
-    turnCounter = 0;
-}
-
 SextupletHex* Sextuplet::appendHex(const Vector3& p, bool useZ, float z)
 {
     hexes.push_back(std::make_unique<SextupletHex>(p, useZ, z));
@@ -144,6 +128,8 @@ void Sextuplet::init()
     vessels.clear();
     followPoint = pathCentre = Vector3(0.0f, 0.0f, 0.0f);
     roll = rollGoal = 0.0f;
+    fadeOutBegun = false;
+    turnCounter = 0;
 
     pathCentre = appendHex(Vector3(0.0f, 0.0f, 0.0f), false, 0.0f)->centre;
 
@@ -228,7 +214,7 @@ void Sextuplet::spawnOnHalfBeat()
             const int i = randomIntBetween(0, n - 1);
             ++picks;
             SextupletHex* candidate = hexes[static_cast<size_t>(std::max(0, std::min(n - 1, i)))].get();
-            if (picks > kTestedPicks || (candidate->centre - sharedFollowPoint).length() < 15.0f) {
+            if (picks > kTestedPicks || (candidate->centre - followPoint).length() < 15.0f) {
                 hex = candidate;
                 break;
             }
@@ -297,7 +283,7 @@ void Sextuplet::stepTiles()
     const float cull = getParamManager().getFloat("hexculldistance");
     std::unordered_set<const SextupletHex*> gone;
     for (auto& hex : hexes) {
-        if (!hex->step(sharedFollowPoint, cull)) {
+        if (!hex->step(followPoint, cull)) {
             gone.insert(hex.get());
         }
     }
@@ -386,7 +372,6 @@ void Sextuplet::update()
     target = target * (1.0f - f) + followPoint * f;
     up = rotated(Vector3(0.0f, 1.0f, 0.0f), 0.0f, 0.0f, roll);
     roll += (rollGoal - roll) * 0.01f;
-    sharedFollowPoint = followPoint;
 
     stepFadeOut();
     stepTiles();
@@ -397,6 +382,10 @@ void Sextuplet::update()
 void Sextuplet::draw()
 {
     getParamManager().setCurrentNamespace("Sextuplet");
+    // The outlines' width is set here, not taken from whatever drew last (the
+    // scene before, the GUI): the width the production has always shown after
+    // wovenmesh, so a frame looks the same however the demo got to it.
+    setLineWidth(1.5f);
     setCamera(eye, target, up);
     drawBackground();
     drawTiles();

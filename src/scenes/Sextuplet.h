@@ -15,6 +15,7 @@
 #include "math/Color3.h"
 #include "math/Vector3.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneHelpers.h"
 
 namespace democore {
 
@@ -81,10 +82,6 @@ public:
     // after kTestedPicks of them).
     int getLastVesselPicks() const { return lastVesselPicks; }
 
-    // Forgets the process-wide remembered values (counts, the fade-out flag
-    // and turn counter), as at program start. For tests.
-    static void resetRemembered();
-
     // Picks with the distance test, counted over all vessels of a half beat.
     static constexpr int kTestedPicks = 100;
     // Bounds on what one step may create, whatever the script says.
@@ -136,6 +133,11 @@ private:
     int fadeLegCount = 0;
     int fadeLegLength = 1;
     int lastVesselPicks = 0;
+    // Set once the fade-out spiral has begun; the spiral's turns so far.
+    bool fadeOutBegun = false;
+    int turnCounter = 0;
+    CountWatcher halfBeatCount;
+    CountWatcher cameraCount;
 };
 
 }  // namespace democore

@@ -23,11 +23,6 @@ namespace democore {
 
 namespace {
 
-CountWatcher cameraTriggerCount;
-CountWatcher backgroundTriggerCount;
-// The eye of the last step: the fog uniform and new things use it.
-Vector3 sharedEye;
-
 constexpr float kSecondsPerStep = 0.01f;
 const char* const kMaterialNames[3] = {"trollmaterial1", "trollmaterial2", "trollmaterial4"};
 
@@ -215,7 +210,7 @@ void Trollheim::addThing()
     const float d = randomInRange(params.getRange("thing_distance"));
     const float y = randomInRange(params.getRange("thing_y"));
     const float a = 2.0f * kScenePi * randomFloat(1.0f);
-    const Vector3 centre = sharedEye + Vector3(std::sin(a) * d, y, std::cos(a) * d);
+    const Vector3 centre = lastStepEye + Vector3(std::sin(a) * d, y, std::cos(a) * d);
     const float yaw = 2.0f * kScenePi * randomFloat(1.0f);
     const Matrix3 r = Matrix3::rotation(0.0f, yaw, 0.0f);
     const float hw = randomInRange(params.getRange("thing_width")) / 2.0f;
@@ -270,7 +265,7 @@ void Trollheim::update()
     approach(eye, eyeGoal, speed);
     approach(target, targetGoal, speed);
     sway += 0.002f;
-    sharedEye = eye;
+    lastStepEye = eye;
 
     for (auto& growth : growths) {
         growth->step();
@@ -292,7 +287,7 @@ void Trollheim::draw()
         if (!growth->visible || growth->cubes.empty()) {
             continue;
         }
-        bindFogShader("trollmesh", sharedEye);
+        bindFogShader("trollmesh", lastStepEye);
         applyMaterial(growth->material);
         const size_t shown =
             static_cast<size_t>(std::max(0, integerPart((1.0f - fade) * static_cast<float>(growth->cubes.size()))));

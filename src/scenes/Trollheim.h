@@ -11,6 +11,7 @@
 #include "math/Vector3.h"
 #include "render/Light.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneHelpers.h"
 
 namespace democore {
 
@@ -89,6 +90,11 @@ private:
     Vector3 eyeGoal;
     Vector3 targetGoal;
     Vector3 cameraOffset{0.0f, 0.0f, 15.0f};
+    // The eye of the last step (the origin before the first): new things
+    // are placed around it and the fog measures from it.
+    Vector3 lastStepEye;
+    CountWatcher cameraTriggerCount;
+    CountWatcher backgroundTriggerCount;
 };
 
 }  // namespace democore

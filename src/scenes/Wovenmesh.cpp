@@ -26,14 +26,6 @@ namespace democore {
 
 namespace {
 
-CountWatcher triggerCount;
-CountWatcher basicBeatCount;
-CountWatcher quarterBeatCount;
-// The eye of the last step, for the fog uniform.
-Vector3 sharedEye;
-// Strands turn at most every turnEvery steps of their walk.
-int turnEvery = 1;
-
 constexpr float kEnergyPerStep = 0.01f;
 constexpr float kSecondsPerStep = 0.01f;
 constexpr int kStrandSteps = 30;
@@ -85,11 +77,6 @@ PathCube::~PathCube() = default;
 
 Wovenmesh::Wovenmesh() = default;
 Wovenmesh::~Wovenmesh() = default;
-
-int Wovenmesh::getTurnEvery()
-{
-    return turnEvery;
-}
 
 void Wovenmesh::init()
 {
@@ -263,7 +250,6 @@ void Wovenmesh::update()
     const Vector3 ground(head.x, 0.0f, head.z);
     eye = ground + rotated(cameraOffset, 0.0f, cameraAngle, 0.0f);
     target = ground;
-    sharedEye = eye;
     cameraAngle += cameraSpin;
 
     turnEvery = 2 + integerPart(5.0f * progress);
@@ -422,7 +408,7 @@ void Wovenmesh::drawFloorShadows(float keep) const
 // one minus it), so until then they are drawn without blending.
 bool Wovenmesh::bindCubeShader(float fadeOut) const
 {
-    Shader* shader = bindFogShader("wovenmesh", sharedEye);
+    Shader* shader = bindFogShader("wovenmesh", eye);
     if (!shader) {
         return false;
     }

@@ -14,6 +14,7 @@
 #include "math/Vector3.h"
 #include "render/Light.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneHelpers.h"
 
 namespace democore {
 
@@ -75,7 +76,7 @@ public:
     const Vector3& getHead() const { return head; }
     const Vector3& getCameraOffset() const { return cameraOffset; }
     // 2 + the integer part of 5 × progress after an update; 1 before the first.
-    static int getTurnEvery();
+    int getTurnEvery() const { return turnEvery; }
 
     // Creates a strand at a point with a colour and appends it (and its
     // knots) to the elements: the walk every emitter drop makes.
@@ -116,6 +117,11 @@ private:
     std::vector<std::unique_ptr<Emitter>> emitters;
     std::vector<std::unique_ptr<CubePath>> paths;
     Light light;
+    // Strands turn at most every turnEvery steps of their walk.
+    int turnEvery = 1;
+    CountWatcher triggerCount;
+    CountWatcher basicBeatCount;
+    CountWatcher quarterBeatCount;
 };
 
 }  // namespace democore

@@ -3,8 +3,9 @@
 
 #include "script/DemoContext.h"
 
-// Parameters are destroyed in the caller's context (which knows the complete
-// record types), so a dropped record is freed there.
+// A dropped record is freed here: where a unique_ptr passes in a register
+// (the web build's library), the callee destroys its parameters.
+#include "script/SongInfo.h"
 
 namespace democore {
 

@@ -5,7 +5,9 @@
 
 #include <sstream>
 
+#include "base/DemoTime.h"
 #include "base/Log.h"
+#include "sync/TrackManager.h"
 
 namespace democore {
 
@@ -48,9 +50,18 @@ Value lookup(const std::map<std::string, Value>& table, const std::string& name,
 
 }  // namespace
 
+// A float the script ties to a track is the track's value at the demo's
+// present moment (an update step's own moment while one runs).
 float ParamNamespace::getFloat(const std::string& name) const
 {
-    return lookup(m_floats, name, "trying to get float ", 0.0f);
+    auto found = m_floats.find(name);
+    if (found != m_floats.end())
+        return found->second;
+    auto tied = m_tracks.find(name);
+    if (tied != m_tracks.end())
+        return getTrackManager().valueAt(tied->second, currentDemoTime());
+    logMiss("trying to get float ", name);
+    return 0.0f;
 }
 
 int ParamNamespace::getInt(const std::string& name) const
@@ -97,9 +108,18 @@ std::string ParamNamespace::getString(const std::string& name) const
 
 void ParamNamespace::addFloat(const std::string& name, float value)
 {
-    if (!m_floats.emplace(name, value).second) {
+    if (m_tracks.count(name) != 0 || !m_floats.emplace(name, value).second) {
         logNumberDuplicate("trying to add float ", name, value);
     }
+}
+
+void ParamNamespace::addTrack(const std::string& name, const std::string& trackName)
+{
+    if (m_floats.count(name) != 0 || !m_tracks.emplace(name, trackName).second) {
+        logDuplicate("trying to add track ", name);
+        return;
+    }
+    getTrackManager().requireTrack(trackName);
 }
 
 void ParamNamespace::addInt(const std::string& name, int value)
@@ -169,6 +189,7 @@ void ParamNamespace::clearParameters()
     m_bools.clear();
     m_blendmodes.clear();
     m_ranges.clear();
+    m_tracks.clear();
 }
 
 }  // namespace democore

@@ -1,5 +1,6 @@
 #pragma once
-// One named set of script parameters in nine typed tables. Adds keep the first
+// One named set of script parameters in nine typed tables, and the floats
+// tied to keyframe tracks. Adds keep the first
 // value of a name and log the duplicate; a get of a missing name logs one line
 // and returns zero, empty, or (for a bool) true.
 
@@ -34,6 +35,10 @@ public:
     void addColor4(const std::string& name, const Color4& value);
     void addRange(const std::string& name, const Range& value);
     void addString(const std::string& name, const std::string& value);
+    // Ties a float parameter to a keyframe track (registered with the
+    // TrackManager): getFloat then gives the track's value at the present
+    // demo time. A name already a float or a track keeps what it was.
+    void addTrack(const std::string& name, const std::string& trackName);
 
     // Empties all nine tables.
     void clearParameters();
@@ -48,6 +53,8 @@ public:
     const std::map<std::string, bool>& getBools() const { return m_bools; }
     const std::map<std::string, unsigned int>& getBlendmodes() const { return m_blendmodes; }
     const std::map<std::string, Range>& getRanges() const { return m_ranges; }
+    // Parameter name to track name.
+    const std::map<std::string, std::string>& getTracks() const { return m_tracks; }
 
 private:
     std::map<std::string, float> m_floats;
@@ -59,6 +66,7 @@ private:
     std::map<std::string, bool> m_bools;
     std::map<std::string, unsigned int> m_blendmodes;
     std::map<std::string, Range> m_ranges;
+    std::map<std::string, std::string> m_tracks;
 };
 
 }  // namespace democore

@@ -2,11 +2,12 @@
 // records, resource options and the production's configuration and timeline.
 //
 // Sections: reading lines, top level, key blocks (democonfig, texture, mesh,
-// material, rendertarget, bpm, event), line blocks (namespace, timeline,
+// material, rendertarget, bpm, event, tracks), line blocks (namespace, timeline,
 // trigger, poem, songinfo), numbers.
 
 #include "script/ScriptLoader.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "script/PoemRecord.h"
 #include "script/SongInfo.h"
 #include "sync/SyncManager.h"
+#include "sync/TrackManager.h"
 
 namespace democore {
 
@@ -34,6 +36,17 @@ namespace {
 // Render targets are bound to framebuffer objects of at most 2048 pixels a
 // side; anything beyond twice that is a typing error, not a buffer to allocate.
 constexpr int kLargestRenderTarget = 4096;
+
+// The track files' name prefix when the script's tracks block names none.
+const char* const kDefaultTrackPrefix = "sync";
+
+// A track name or file prefix names a file below the script's folder ('/'
+// makes folders, the folder is put in front): not empty, no "..".
+bool staysInside(const std::string& path)
+{
+    return !path.empty() && path.find("..") == std::string::npos;
+}
+
 // All render targets of one script together: sixteen targets of 2048 x 2048,
 // 256 MiB of pixels. Each target's size is checked alone above, but a script
 // can declare any number of them.
@@ -141,9 +154,13 @@ bool ScriptLoader::nextLine(std::vector<std::string>& tokens, bool lowercase)
         m_lastLineNumber = line.number;
         splitWords(line.text, tokens);
         if (!tokens.empty()) {
+            // Blocks do not nest: "{" opens one, "}" closes it.
+            if (tokens[0] == "{" || tokens[0] == "}")
+                m_insideBlock = tokens[0] == "{";
             return true;
         }
     }
+    m_endedInsideBlock = m_endedInsideBlock || m_insideBlock;
     return false;
 }
 
@@ -176,6 +193,9 @@ bool parseScript(const std::string& path, DemoContext& context)
 bool ScriptLoader::parseScript(const std::string& path, DemoContext& context)
 {
     logLine("loading script " + path);
+    // Track files lie beside the script.
+    const std::string::size_type slash = path.find_last_of('/');
+    getTrackManager().setFolder(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
     if (readFile(path)) {
         interpret(context);
     } else {
@@ -195,9 +215,14 @@ void ScriptLoader::parseText(const std::string& text, DemoContext& context)
 void ScriptLoader::interpret(DemoContext& context)
 {
     m_cursor = 0;
+    m_insideBlock = false;
+    m_endedInsideBlock = false;
     m_renderTargetPixels = 0;
     getSyncManager().clear();
     getParamManager().clearParameters();
+    TrackManager& tracks = getTrackManager();
+    tracks.setRowsPerSecond(TrackManager::kDefaultRowsPerSecond);
+    tracks.setFilePrefix(kDefaultTrackPrefix);
 
     const bool demo = context.prodType == ProductionType::Demo;
     const bool poetryDisk = context.prodType == ProductionType::PoetryDisk;
@@ -266,10 +291,13 @@ void ScriptLoader::interpret(DemoContext& context)
             } else {
                 readSongInfo(context);
             }
+        } else if (keyword == "tracks") {
+            readTracks();
         } else {
             reportParseError("unknown block = " + keyword);
         }
     }
+    tracks.readNewTrackFiles();
 }
 
 // The line after a header must start with "{". When it does not, the start
@@ -535,6 +563,45 @@ void ScriptLoader::readBeat(const std::string& name)
     getSyncManager().addBeat(name, std::move(beat));
 }
 
+// The row rate (rows a second, or beats a minute and rows a beat) and the
+// track files' name prefix.
+void ScriptLoader::readTracks()
+{
+    float bpm = 120.0f;
+    float rowsPerBeat = 8.0f;
+    float rowsPerSecond = 0.0f;
+    std::string prefix = kDefaultTrackPrefix;
+    auto positive = [&](const std::string& value, float& field, const char* what) {
+        float read = 0.0f;
+        if (readFloat(value, read) && std::isfinite(read) && read > 0.0f) {
+            field = read;
+        } else {
+            reportParseError(std::string("cannot parse tracks ") + what);
+        }
+    };
+    readKeyBlock("tracks must start with {",
+                 [&](const std::string& key, const std::string& value, const std::vector<std::string>&) {
+                     if (key == "bpm") {
+                         positive(value, bpm, "bpm");
+                     } else if (key == "rowsperbeat") {
+                         positive(value, rowsPerBeat, "rowsperbeat");
+                     } else if (key == "rowspersecond") {
+                         positive(value, rowsPerSecond, "rowspersecond");
+                     } else if (key == "files") {
+                         if (staysInside(value)) {
+                             prefix = value;
+                         } else {
+                             reportParseError("cannot parse tracks files");
+                         }
+                     } else {
+                         reportParseError("unknown symbol " + quoted(key));
+                     }
+                 });
+    TrackManager& tracks = getTrackManager();
+    tracks.setRowsPerSecond(rowsPerSecond > 0.0f ? rowsPerSecond : bpm / 60.0 * rowsPerBeat);
+    tracks.setFilePrefix(prefix);
+}
+
 void ScriptLoader::readEvent(const std::string& name)
 {
     auto event = std::make_unique<Event>(name, 0, 0);
@@ -587,7 +654,7 @@ void ScriptLoader::readNamespace(const std::vector<std::string>& header)
 void ScriptLoader::readNamespaceLine(const std::vector<std::string>& tokens)
 {
     static const char* const kTypes[] = {"float", "int",    "bool",   "blendmode", "vector3",
-                                         "range", "color3", "color4", "string"};
+                                         "range", "color3", "color4", "string",    "track"};
     const std::string& type = tokens[0];
     bool known = false;
     for (const char* candidate : kTypes) {
@@ -652,6 +719,10 @@ void ScriptLoader::readNamespaceLine(const std::vector<std::string>& tokens)
     } else if (type == "color4") {
         if ((parsed = floats(4))) {
             space.addColor4(name, Color4(v[0], v[1], v[2], v[3]));
+        }
+    } else if (type == "track") {
+        if ((parsed = staysInside(token(tokens, 3)))) {
+            space.addTrack(name, token(tokens, 3));
         }
     } else {
         space.addString(name, joinFrom(tokens, 3));

@@ -26,7 +26,9 @@ class ScriptLoader {
 public:
     // The whole load of a file: "loading script <path>", read, clear the
     // synchronisation records and every namespace's parameters, interpret the
-    // blocks, "Parsing done!". A file that cannot be opened clears nothing.
+    // blocks, read the files of tracks named for the first time (from the
+    // script's folder), "Parsing done!". A file that cannot be opened clears
+    // nothing.
     // Returns true in every case.
     bool parseScript(const std::string& path, DemoContext& context);
 
@@ -51,6 +53,10 @@ public:
     const std::vector<ScriptLine>& getLines() const { return m_lines; }
     // Every parse error reported so far, as "parse error on line(N) : message".
     const std::vector<std::string>& getParseErrors() const { return m_errors; }
+    // True when the lines ran out inside a block ("{" without its "}"): the
+    // block was ended there, as a complete script never needs, so a file
+    // caught half-written shows this.
+    bool endedInsideBlock() const { return m_endedInsideBlock; }
 
 private:
     enum class BlockEnd { Closed, Abandoned };
@@ -71,6 +77,7 @@ private:
     void readBeat(const std::string& name);
     void readTriggers(const std::string& name);
     void readEvent(const std::string& name);
+    void readTracks();
     void readPoem(DemoContext& context);
     void readSongInfo(DemoContext& context);
 
@@ -82,6 +89,8 @@ private:
     std::vector<ScriptLine> m_lines;
     size_t m_cursor = 0;
     int m_lastLineNumber = 0;
+    bool m_insideBlock = false;
+    bool m_endedInsideBlock = false;
     std::vector<std::string> m_errors;
     std::string m_namespace;
     // Pixels of the render targets accepted so far in this run.

@@ -89,6 +89,10 @@ void appendNamespace(const std::string& name, const ParamNamespace& space, std::
         line << "\trange " << entry.first << " = " << entry.second.min << " " << entry.second.max;
         flush();
     }
+    for (const auto& entry : space.getTracks()) {
+        line << "\ttrack " << entry.first << " = " << entry.second;
+        flush();
+    }
     lines.push_back("}");
     // With the line end writeLines adds, two empty lines separate blocks.
     lines.push_back("\n");
@@ -125,9 +129,9 @@ std::vector<std::string> buildScriptLines()
     return lines;
 }
 
-bool saveScript(const std::string& path)
+bool saveScript(const std::string& path, std::string* reason)
 {
-    return writeLines(path, buildScriptLines());
+    return writeLines(path, buildScriptLines(), reason);
 }
 
 }  // namespace democore

@@ -12,8 +12,9 @@ namespace democore {
 // name order), then one texture block per texture parameter entry.
 std::vector<std::string> buildScriptLines();
 
-// Writes buildScriptLines() to the file (replaced atomically). True when the
-// file was written.
-bool saveScript(const std::string& path);
+// Writes buildScriptLines() to the file (replaced atomically, see
+// writeFileBytes). True when the file was written; otherwise the old file is
+// untouched and `reason`, when given, says why.
+bool saveScript(const std::string& path, std::string* reason = nullptr);
 
 }  // namespace democore

@@ -17,6 +17,8 @@ public:
 
     // Forgets every step taken: the next step is the grid's first.
     void restart() { lastStep = 0; }
+    // Goes on from a remembered moment: `step` counts as the last step taken.
+    void resumeAt(int step) { lastStep = step; }
 
     // Whether a frame at `time` lies further behind the last step taken than
     // a short hold, so the simulation must start again from 0.

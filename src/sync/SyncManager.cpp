@@ -132,6 +132,24 @@ void SyncManager::showBeatsAt(int timeMs)
     }
 }
 
+std::vector<Beat> SyncManager::saveBeats() const
+{
+    std::vector<Beat> saved;
+    saved.reserve(m_beats.size());
+    for (const auto& entry : m_beats)
+        saved.push_back(*entry.second);
+    return saved;
+}
+
+void SyncManager::restoreBeats(const std::vector<Beat>& saved)
+{
+    if (saved.size() != m_beats.size())
+        return;
+    auto from = saved.begin();
+    for (auto& entry : m_beats)
+        *entry.second = *from++;
+}
+
 void SyncManager::resetBeats()
 {
     for (auto& entry : m_beats) {

@@ -54,6 +54,11 @@ public:
     // Every beat back to its state before the first step (the simulation
     // starting again from 0).
     void resetBeats();
+    // The beats' running state in name order, and putting it back (a
+    // simulation going back to a remembered moment); a saved state of a set
+    // of another size is ignored.
+    std::vector<Beat> saveBeats() const;
+    void restoreBeats(const std::vector<Beat>& saved);
 
 private:
     std::map<std::string, std::unique_ptr<Beat>> m_beats;

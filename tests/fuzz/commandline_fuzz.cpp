@@ -48,8 +48,9 @@ void checkAccepted(const democore::CommandLineOptions& options)
         check(preset.noDialog && !preset.sound);
     }
     check(options.fps >= 1 && options.fps <= 240);
-    for (size_t i = 1; i < options.captureTimes.size(); ++i) {
-        check(options.captureTimes[i - 1] < options.captureTimes[i]);
+    // Capture times keep the order given (a later one may seek back).
+    for (const int time : options.captureTimes) {
+        check(time >= 0);
     }
     if (options.rendering() && !options.help) {
         checkRenderPlan(options);

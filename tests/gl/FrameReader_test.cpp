@@ -35,7 +35,7 @@ TEST(FrameReader, FramesInOrderBottomRowFirst)
     const int width = 64, height = 32, frames = 7;
     for (bool pixelBuffers : {true, false}) {
         SCOPED_TRACE(pixelBuffers ? "pixel buffers" : "glReadPixels");
-        FrameReader reader(width, height, pixelBuffers);
+        FrameReader reader(width, height, pixelBuffers, FrameReader::Pixels::rgba);
         // Mesa offers the extension, so asking for the ring gets it.
         EXPECT_EQ(reader.usesPixelBuffers(), pixelBuffers);
         int next = 0;

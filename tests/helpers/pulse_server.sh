@@ -4,10 +4,14 @@
 #                        exports XDG_RUNTIME_DIR and PULSE_SERVER for the
 #                        programs the test runs, and stops it on exit
 #   pulse_stop           stops it now (also run at exit, pass or fail)
-#   noise_production DIR a production folder (tests/lib.sh's production_folder)
-#                        whose 4 s script plays data/audio/noise.ogg, five
-#                        seconds of pink noise: noise correlates with itself
-#                        at one lag only
+#   pulse_kill           kills the server at once (SIGKILL), as a crash does;
+#                        its folder stays for pulse_restart
+#   pulse_restart NAME   a new server in the same folder with the sink NAME
+#   noise_production DIR [SECONDS]
+#                        a production folder (tests/lib.sh's production_folder)
+#                        whose script plays data/audio/noise.ogg, SECONDS
+#                        (default 5) of pink noise, until a second before its
+#                        end: noise correlates with itself at one lag only
 #   record_sink NAME FILE
 #                        records the sink's monitor (44.1 kHz, 16-bit stereo)
 #                        into FILE until stopped; RECORDER is parec's process
@@ -41,17 +45,33 @@ pulse_start() {
     PULSE_DIR="$(mktemp -d)"
     chmod 700 "$PULSE_DIR"
     export XDG_RUNTIME_DIR="$PULSE_DIR"
-    # In the foreground of a background job, so the test holds its process id.
-    HOME="$PULSE_DIR" pulseaudio --daemonize=no --exit-idle-time=-1 -n --disallow-exit \
-        --use-pid-file=no --log-target=stderr --log-level=error \
-        --load="module-null-sink sink_name=$sink" \
-        --load="module-native-protocol-unix" 2>"$PULSE_DIR/server.log" &
-    PULSE_PID=$!
     # Stopped at exit, before whatever the test itself clears up then.
     local previous
     previous="$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT\$/\1/")"
     trap "pulse_stop; $previous" EXIT
     export PULSE_SERVER="unix:$PULSE_DIR/pulse/native"
+    pulse_launch "$sink"
+}
+
+pulse_kill() {
+    kill -9 "$PULSE_PID" 2>/dev/null || true
+    wait "$PULSE_PID" 2>/dev/null || true
+    PULSE_PID=""
+}
+
+pulse_restart() {
+    pulse_kill
+    pulse_launch "$1"
+}
+
+pulse_launch() {
+    local sink="$1"
+    # In the foreground of a background job, so the test holds its process id.
+    HOME="$PULSE_DIR" pulseaudio --daemonize=no --exit-idle-time=-1 -n --disallow-exit \
+        --use-pid-file=no --log-target=stderr --log-level=error \
+        --load="module-null-sink sink_name=$sink" \
+        --load="module-native-protocol-unix" 2>>"$PULSE_DIR/server.log" &
+    PULSE_PID=$!
     for _ in $(seq 1 100); do
         if pactl info >/dev/null 2>&1; then
             pactl set-default-sink "$sink"
@@ -66,10 +86,10 @@ pulse_start() {
 }
 
 noise_production() {
-    local folder="$1"
+    local folder="$1" seconds="${2:-5}"
     production_folder "$folder"
     mkdir -p "$folder/data/audio"
-    ffmpeg -loglevel error -f lavfi -i "anoisesrc=duration=5:color=pink:amplitude=0.5:seed=7" -ac 2 -ar 44100 \
+    ffmpeg -loglevel error -f lavfi -i "anoisesrc=duration=$seconds:color=pink:amplitude=0.5:seed=7" -ac 2 -ar 44100 \
         -c:a libvorbis "$folder/data/audio/noise.ogg"
     cat >"$folder/data/script.txt" <<SCRIPT
 democonfig
@@ -77,7 +97,7 @@ democonfig
     developermode = false
     sound = true
     song = noise.ogg
-    endtime = 4000
+    endtime = $((seconds * 1000 - 1000))
 }
 timeline
 {

@@ -144,7 +144,11 @@ void drawReference(Demo& demo)
     clearWindow();
     getTextureManager().bindTextureFBO(kCapture);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Lines and points as the first glow drew them into its capture, whatever
+    // the window's size.
+    setLineAndPointFactor(1.0f);
     demo.draw();
+    setLineAndPointFactor(getDemoSystem().getViewport().lineFactor());
     getTextureManager().unbindFBO();
     referenceGlow();
 }

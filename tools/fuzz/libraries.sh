@@ -30,19 +30,26 @@ if [ "$(cat "$CACHE/flags" 2>/dev/null)" != "$CFLAGS" ]; then
     mkdir -p "$CACHE"
     echo "$CFLAGS" >"$CACHE/flags"
 fi
-# shellcheck source=../debian_sources.sh
-source "$HERE/../debian_sources.sh"
+# shellcheck source=tools/source_libraries.sh
+source "$HERE/../source_libraries.sh"
 
-configure_script()
-{
-    local source="$1"
-    shift
-    "$source/configure" --prefix="$PREFIX" "$@"
-}
+# Only the libraries built here are seen by pkg-config.
+export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig"
+unset PKG_CONFIG_PATH
 
-configure_cmake()
+# SUBFOLDER "configure" runs the source's own configure script in BUILD;
+# anything else is the CMake project there.
+configure_and_make()
 {
-    cmake -S "$1" -B "$2" "${PREFIX_CMAKE_OPTIONS[@]}" -DCMAKE_BUILD_TYPE=None "${@:3}"
+    local source="$1" subfolder="$2" build="$3"
+    shift 3
+    if [ "$subfolder" != configure ]; then
+        cmake -S "$source/$subfolder" -B "$build" -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
+            -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_BUILD_TYPE=None -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -Wno-dev "$@"
+        return
+    fi
+    mkdir -p "$build"
+    (cd "$build" && "$source/configure" --prefix="$PREFIX" "$@")
 }
 
 started=$SECONDS

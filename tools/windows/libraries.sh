@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds for 64-bit Windows the libraries vella links, from Debian's own
-# source packages (tools/debian_sources.sh), as static libraries into one
-# prefix in a cache folder outside the source tree. Each library is built
-# once per source version, so a second run builds nothing.
+# source packages (apt-get source; tools/setup.sh adds the deb-src entry), as
+# static libraries into one prefix in a cache folder outside the source tree.
+# Each library is built once per source version: a stamp named after the
+# package and its version marks it done, so a second run builds nothing.
 # Reports progress on stderr and prints the prefix on stdout.
 #
 # Cache: $VELLA_WIN64_CACHE, else ${XDG_CACHE_HOME:-$HOME/.cache}/vella-win64.
@@ -10,28 +11,36 @@ set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 TOOLCHAIN="$HERE/mingw-w64.cmake"
 CACHE="${VELLA_WIN64_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vella-win64}"
+JOBS="$(nproc)"
 LABEL="windows libraries"
-# pkg-config sees the cross-built libraries and mingw's own.
-PKG_CONFIG_EXTRA=/usr/x86_64-w64-mingw32/lib/pkgconfig
-# shellcheck source=../debian_sources.sh
-source "$HERE/../debian_sources.sh"
+# shellcheck source=tools/source_libraries.sh
+source "$HERE/../source_libraries.sh"
 
-# The source's own configure script serves a source whose release tarball
-# lacks parts of its CMake files.
-configure_script()
-{
-    local source="$1"
-    shift
-    # A configure script that adds _FORTIFY_SOURCE would need mingw's libssp
-    # at link time; setting it to 0 here keeps it out.
-    CC=x86_64-w64-mingw32-gcc-posix CFLAGS="-O2" CPPFLAGS="-D_FORTIFY_SOURCE=0" "$source/configure" \
-        --host=x86_64-w64-mingw32 --prefix="$PREFIX" --disable-shared --enable-static "$@"
-}
+# Only the cross-built libraries and mingw's own are seen by pkg-config.
+export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig"
+unset PKG_CONFIG_PATH
 
-configure_cmake()
+# Configures and builds with CMake from the source's subfolder, or with the
+# source's own configure script when the subfolder is "configure" (for a
+# source whose release tarball lacks parts of its CMake files).
+configure_and_make()
 {
-    cmake -S "$1" -B "$2" "${PREFIX_CMAKE_OPTIONS[@]}" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-        -DVELLA_WIN64_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release "${@:3}"
+    local source="$1" subfolder="$2" build="$3"
+    shift 3
+    if [ "$subfolder" = configure ]; then
+        mkdir -p "$build"
+        # A configure script that adds _FORTIFY_SOURCE would need mingw's
+        # libssp at link time; setting it to 0 here keeps it out.
+        (cd "$build" && CC=x86_64-w64-mingw32-gcc-posix CFLAGS="-O2" CPPFLAGS="-D_FORTIFY_SOURCE=0" "$source/configure" \
+            --host=x86_64-w64-mingw32 --prefix="$PREFIX" --disable-shared --enable-static "$@") ||
+            return 1
+        return 0
+    fi
+    cmake -S "$source/$subfolder" -B "$build" \
+        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DVELLA_WIN64_PREFIX="$PREFIX" \
+        -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_INSTALL_LIBDIR=lib \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF \
+        -Wno-dev "$@"
 }
 
 started=$SECONDS
@@ -55,5 +64,5 @@ build libjpeg-turbo . -DCMAKE_INSTALL_LIBDIR="$PREFIX/lib" -DENABLE_SHARED=OFF -
 build kissfft . -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_BINDIR=bin -DKISSFFT_STATIC=ON -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF -DKISSFFT_PKGCONFIG=OFF \
     -DKISSFFT_DATATYPE=float
 rm -rf "$WORK"
-echo "$LABEL: ready in $((SECONDS - started)) s" >&2
+echo "windows libraries: ready in $((SECONDS - started)) s" >&2
 echo "$PREFIX"

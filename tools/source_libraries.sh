@@ -1,31 +1,18 @@
-# Builds libraries from Debian's own source packages (apt-get source;
-# tools/setup.sh adds the deb-src entry) into one prefix in a cache folder
-# outside the source tree. Sourced by the scripts that build a set of them;
-# before sourcing, they set
-#   CACHE   the cache folder (the prefix, stamps and build folders go inside)
-#   LABEL   the words that start each progress line on stderr
-#   PKG_CONFIG_EXTRA  (optional) pkg-config folders to see beside the prefix's
-# and define how a library is configured:
-#   configure_script SOURCE [OPTION...]  runs SOURCE's own configure script,
-#                                         in the empty build folder
-#   configure_cmake FOLDER BUILD [OPTION...]  configures a CMake source folder
-# Each library is built once per source version: a stamp named after the
-# package and its version marks it done, so a second run builds nothing.
+# Shared by the scripts that build, for another target, the libraries vella
+# links from Debian's own source packages (apt-get source; tools/setup.sh adds
+# the deb-src entry), as static libraries into one prefix in a cache folder
+# outside the source tree. Each library is built once per source version: a
+# stamp named after the package and its version marks it done, so a second
+# run builds nothing.
+#
+# The sourcing script sets CACHE, LABEL (the prefix of its progress lines)
+# and JOBS, and defines configure_and_make SOURCE SUBFOLDER BUILD [OPTION...],
+# which configures one source into BUILD; SUBFOLDER "configure" means the
+# source's own configure script, anything else the CMake project there.
 PREFIX="$CACHE/prefix"
 STAMPS="$CACHE/stamps"
 WORK="$CACHE/work"
-JOBS="${JOBS:-$(nproc)}"
 mkdir -p "$PREFIX" "$STAMPS"
-
-# Only the libraries of the prefix (and those of PKG_CONFIG_EXTRA) are seen
-# by pkg-config.
-export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig${PKG_CONFIG_EXTRA:+:$PKG_CONFIG_EXTRA}"
-unset PKG_CONFIG_PATH
-
-# What every CMake configuration of a library takes: static, into the prefix,
-# finding what is already built there.
-PREFIX_CMAKE_OPTIONS=(-DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_INSTALL_LIBDIR=lib
-    -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -Wno-dev)
 
 # The versions of a source package that apt knows, newest first.
 source_versions()
@@ -62,21 +49,6 @@ fetch_source()
     return 1
 }
 
-# configure_source SOURCE SUBFOLDER BUILD [OPTION...]: "configure" as
-# SUBFOLDER means the source's own configure script, anything else the CMake
-# folder of that name.
-configure_source()
-{
-    local source="$1" subfolder="$2" build="$3"
-    shift 3
-    if [ "$subfolder" = configure ]; then
-        mkdir -p "$build"
-        (cd "$build" && configure_script "$source" "$@")
-    else
-        configure_cmake "$source/$subfolder" "$build" "$@"
-    fi
-}
-
 # build PACKAGE SUBFOLDER [OPTION...]: configures, builds and installs one
 # source package into the prefix unless this version is done.
 build()
@@ -93,7 +65,7 @@ build()
     local source
     source="$(find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
     echo "$LABEL: building $package $version" >&2
-    configure_source "$source" "$subfolder" "$folder/build" "$@" >"$folder/configure.log" 2>&1 ||
+    configure_and_make "$source" "$subfolder" "$folder/build" "$@" >"$folder/configure.log" 2>&1 ||
         { tail -n 40 "$folder/configure.log" >&2; return 1; }
     if [ "$subfolder" = configure ]; then
         make -C "$folder/build" -j "$JOBS" install >"$folder/build.log" 2>&1 ||

@@ -1,0 +1,55 @@
+#pragma once
+// Converts a finished RGB picture into the planes of Y'CbCr 4:2:0 on the
+// graphics card (BT.709 matrix, limited range, chroma sited left as H.264
+// assumes), so that reading a frame back moves 1.5 bytes a pixel and the
+// encoder converts nothing. The planes are drawn into one RGBA framebuffer
+// whose bytes, read in order, are exactly a yuv420p frame: the Y plane top
+// row first, then Cb, then Cr. The frame is padded to a width of a multiple
+// of 8 and an even height by repeating the last column or row; the encoder
+// crops the columns it does not show.
+
+#include <cstddef>
+#include <string>
+
+#include "render/Shader.h"
+
+namespace democore {
+
+class PlanarConverter {
+public:
+    PlanarConverter() = default;
+    ~PlanarConverter();
+
+    PlanarConverter(const PlanarConverter&) = delete;
+    PlanarConverter& operator=(const PlanarConverter&) = delete;
+
+    // For pictures of width x height (a current GL context needed). False,
+    // with a one-line reason, when the driver lacks what it needs.
+    bool create(int width, int height, std::string& error);
+
+    // The frame's size after padding, its bytes, and the rows of
+    // paddedWidth() bytes (paddedWidth() / 4 RGBA pixels) that hold them.
+    int paddedWidth() const { return padded[0]; }
+    int paddedHeight() const { return padded[1]; }
+    std::size_t frameBytes() const;
+    int rows() const;
+
+    // Draws the planes of `texture` (width x height, bottom row first) and
+    // binds them as the read framebuffer (read as GL_RGBA).
+    void convert(unsigned int texture);
+
+private:
+    // Draws rows [firstRow, firstRow + rowCount) of the output with `pass`.
+    void drawPass(Shader& pass, int firstRow, int rowCount);
+    void release();
+
+    int size[2] = {0, 0};
+    int padded[2] = {0, 0};
+    unsigned int framebuffer = 0;
+    unsigned int planes = 0;
+    Shader luma;
+    Shader chroma;
+    bool built = false;
+};
+
+}  // namespace democore
