@@ -191,6 +191,32 @@ std::string wavHeader(int rate, int channels, uint32_t dataBytes, int frames)
     return wav + std::string(static_cast<size_t>(frames) * 4, '\0');
 }
 
+// An MP3 stream inside a WAV file (format 0x55, MPEG Layer 3, with the fields
+// its format chunk carries), which the system's libsndfile plays through its
+// MP3 decoder.
+std::string mp3InWav(const std::string& mp3)
+{
+    std::string wav = "RIFF";
+    put32(wav, static_cast<uint32_t>(4 + 8 + 30 + 8 + mp3.size()));
+    wav += "WAVEfmt ";
+    put32(wav, 30);
+    for (const int field : {0x55, 2}) {  // format, channels
+        put16(wav, field);
+    }
+    put32(wav, 44100);
+    put32(wav, 4000);                        // bytes a second at 32 kbit/s
+    for (const int field : {1, 0, 12, 1}) {  // block align, bits, extra bytes, MPEG id
+        put16(wav, field);
+    }
+    put32(wav, 0);                         // flags
+    for (const int field : {104, 1, 0}) {  // block size, frames a block, codec delay
+        put16(wav, field);
+    }
+    wav += "data";
+    put32(wav, static_cast<uint32_t>(mp3.size()));
+    return wav + mp3;
+}
+
 // Only Ogg Vorbis and WAV are decoded, told by their first bytes; a header
 // outside the limits is refused before anything is allocated for it. Each
 // refusal is one line saying why, and the song stays empty.
@@ -207,6 +233,7 @@ TEST_F(SongTest, RefusesOtherFormatsAndImpossibleHeaders)
     };
     const Case cases[] = {
         {"tone.mp3", mp3, "not an Ogg Vorbis or WAV file"},
+        {"tone.wav", mp3InWav(mp3), "a WAV file holding MPEG audio"},
         {"flac.ogg", std::string("fLaC\0\0\0\x22", 8) + std::string(64, '\0'), "not an Ogg Vorbis or WAV file"},
         {"opus.ogg", std::string("OggS\0\x02", 6) + std::string(20, '\0') + "\x01\x13OpusHead",
          "not an Ogg Vorbis or WAV file"},

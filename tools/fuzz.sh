@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (engine code under AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs one target or all of them.
+# Builds the libFuzzer targets with clang (engine code, and the picture and
+# music decoders from tools/fuzz/libraries.sh, under AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs one target or all of them.
 #
 #   tools/fuzz.sh [target|all] [seconds] [extra libFuzzer flags...]
 #
@@ -45,8 +46,11 @@ else
     exit 2
 fi
 
+# The picture and music decoders, instrumented like the engine code and
+# cached outside the tree (built once per Debian source version).
+libraries="$(bash tools/fuzz/libraries.sh)"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELLA_BUILD_FUZZ=ON -DVELLA_BUILD_TESTS=OFF -DVELLA_BUILD_BENCH=OFF >/dev/null
+    -DVELLA_BUILD_FUZZ=ON -DVELLA_FUZZ_LIBRARIES="$libraries" -DVELLA_BUILD_TESTS=OFF -DVELLA_BUILD_BENCH=OFF >/dev/null
 for target in "${SELECTED[@]}"; do
     cmake --build "$BUILD_DIR" --parallel "${VELLA_FUZZ_JOBS:-2}" --target "${target}_fuzz"
 done

@@ -4,6 +4,7 @@
 #include "platform/SongFormat.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/FileUtils.h"
 #include "platform/VorbisHeaders.h"
@@ -56,6 +57,45 @@ bool endsWithIgnoringCase(const std::string& name, const std::string& suffix)
     return name.size() >= suffix.size() && toLowerAscii(name.substr(name.size() - suffix.size())) == suffix;
 }
 
+constexpr size_t WavChunkHeader = 8;
+
+struct WavChunk {
+    size_t at;        // where the chunk's header starts
+    uint64_t length;  // what the header claims
+};
+
+// The first chunk of a WAV file named `id`, walking the chunk list from its
+// start; none when the list ends, or a chunk before it runs past the file,
+// first.
+std::optional<WavChunk> findWavChunk(const std::string& bytes, const char* id)
+{
+    size_t at = 12;  // after "RIFF", the size and "WAVE"
+    while (bytes.size() >= at + WavChunkHeader) {
+        const uint64_t length = readLittle32(bytes, at + 4);
+        if (bytes.compare(at, 4, id) == 0) {
+            return WavChunk{at, length};
+        }
+        if (length >= bytes.size() - at - WavChunkHeader) {
+            return std::nullopt;
+        }
+        at += WavChunkHeader + static_cast<size_t>(length) + (length & 1);
+    }
+    return std::nullopt;
+}
+
+// Whether a WAV file's format chunk names MPEG audio (0x50 layers 1 and 2,
+// 0x55 layer 3), which libsndfile would decode with an MP3 decoder.
+bool holdsMpeg(const std::string& bytes)
+{
+    const std::optional<WavChunk> format = findWavChunk(bytes, "fmt ");
+    if (!format || bytes.size() < format->at + WavChunkHeader + 2) {
+        return false;
+    }
+    const size_t tagAt = format->at + WavChunkHeader;
+    const int tag = static_cast<unsigned char>(bytes[tagAt]) | static_cast<unsigned char>(bytes[tagAt + 1]) << 8;
+    return tag == 0x50 || tag == 0x55;
+}
+
 }  // namespace
 
 uint64_t missingWavBytes(const std::string& bytes)
@@ -63,20 +103,12 @@ uint64_t missingWavBytes(const std::string& bytes)
     if (songFormatOf(bytes) != SongFormat::Wav) {
         return 0;
     }
-    constexpr size_t ChunkHeader = 8;
-    size_t at = 12;  // after "RIFF", the size and "WAVE"
-    while (bytes.size() >= at + ChunkHeader) {
-        const uint64_t length = readLittle32(bytes, at + 4);
-        const uint64_t held = bytes.size() - at - ChunkHeader;
-        if (bytes.compare(at, 4, "data") == 0) {
-            return length > held ? length - held : 0;
-        }
-        if (length >= held) {
-            return 0;
-        }
-        at += ChunkHeader + static_cast<size_t>(length) + (length & 1);
+    const std::optional<WavChunk> data = findWavChunk(bytes, "data");
+    if (!data) {
+        return 0;
     }
-    return 0;
+    const uint64_t held = bytes.size() - data->at - WavChunkHeader;
+    return data->length > held ? data->length - held : 0;
 }
 
 std::string songFileProblem(const std::string& bytes, const std::string& name)
@@ -87,6 +119,9 @@ std::string songFileProblem(const std::string& bytes, const std::string& name)
     }
     if (format == SongFormat::OggVorbis && !vorbisHeadersReadable(bytes)) {
         return "its Vorbis headers are broken";
+    }
+    if (format == SongFormat::Wav && holdsMpeg(bytes)) {
+        return "a WAV file holding MPEG audio";
     }
     if (format == SongFormat::Wav && endsWithIgnoringCase(name, ".ogg")) {
         return "named .ogg but holds WAV";

@@ -18,8 +18,9 @@ SongFormat songFormatOf(const std::string& bytes);
 
 // Why the file is refused before any decoder sees it, or empty when it may
 // be decoded: it is not Ogg Vorbis or WAV by its signature, its Vorbis
-// headers are broken (see VorbisHeaders.h), or its name ends in ".ogg" or
-// ".wav" (in any case) and it holds the other format.
+// headers are broken (see VorbisHeaders.h), it is a WAV file holding MPEG
+// audio (MP3 is refused inside WAV as on its own), or its name ends in ".ogg"
+// or ".wav" (in any case) and it holds the other format.
 std::string songFileProblem(const std::string& bytes, const std::string& name);
 
 // The bytes a WAV file's data chunk claims beyond those the file holds: a file
