@@ -310,24 +310,28 @@ var LibraryLegacyGL = {
     },
 
     // Across a line, from one side to the other: offsets from its middle in pixels and the
-    // share of its alpha there. A smoothed line fades out over one pixel on each side, as a
-    // desktop driver's coverage does.
+    // share of its alpha there. A smoothed line is as wide as the desktop driver's quad: half
+    // its width and half a pixel on each side (a pixel on each side below a pixel's width),
+    // its coverage falling off linearly over that outer pixel. The fade is split at its
+    // middle, so where it meets the fade at an end the triangles come close to the
+    // product of the two.
     lineProfile: function() {
       // Below a pixel a desktop driver draws a line one pixel wide.
       var half = Math.max(LegacyGL.lineWidth, 1) / 2;
       if (!LegacyGL.smoothLines()) return [[-half, 1], [half, 1]];
       var inner = half - 0.5, outer = half + 0.5;
-      if (inner <= 0) return [[-outer, 0], [0, 1], [outer, 0]];
-      return [[-outer, 0], [-inner, 1], [inner, 1], [outer, 0]];
+      if (inner <= 0) return [[-1, 0], [-0.5, 0.5], [0, 1], [0.5, 0.5], [1, 0]];
+      return [[-outer, 0], [-half, 0.5], [-inner, 1], [inner, 1], [half, 0.5], [outer, 0]];
     },
 
     // Along a segment `length` pixels long, from its start: distances in pixels and the
-    // share of the alpha there. A smoothed segment fades in and out over a pixel centred on
-    // each end, as a desktop driver's coverage does.
+    // share of the alpha there. A smoothed segment reaches half a pixel past each end and
+    // fades in and out over the pixel centred on each end; one shorter than a pixel peaks
+    // at its length in the middle, as the desktop driver's coverage does.
     lineStations: function(length) {
       if (!LegacyGL.smoothLines()) return [[0, 1], [length, 1]];
-      if (length < 1) return [[-0.5, 0], [length / 2, length / 2 + 0.5], [length + 0.5, 0]];
-      return [[-0.5, 0], [0.5, 1], [length - 0.5, 1], [length + 0.5, 0]];
+      if (length < 1) return [[-0.5, 0], [length / 2, length], [length + 0.5, 0]];
+      return [[-0.5, 0], [0, 0.5], [0.5, 1], [length - 0.5, 1], [length, 0.5], [length + 0.5, 0]];
     },
 
     // A new recorded vertex between recorded vertices a and b (t from 0 to 1, or beyond);
