@@ -38,15 +38,6 @@ Vector3 sharedEye;
 
 const char* const kMaterialNames[4] = {"bauhausmaterial1", "bauhausmaterial2", "bauhausmaterial3", "bauhausmaterial4"};
 
-// The outlines lie exactly on their panels, so the fills are pushed back in
-// depth: by this many times their steepest depth slope per pixel, which
-// covers a smoothed outline's half width up to four pixels in any direction,
-// and by this many depth units where they face the camera. Without it each
-// outline pixel wins or loses against its own panel by rounding, and the
-// outlines dash and flicker.
-constexpr GLfloat kFillOffsetSlopes = 4.0f;
-constexpr GLfloat kFillOffsetUnits = 4.0f;
-
 }  // namespace
 
 BauhausWall::BauhausWall(const Vector3& q0, const Vector3& q1, const Vector3& q2, const Vector3& q3, bool cut)
@@ -337,8 +328,7 @@ void Bauhaus::draw()
                 shader->setUniform3f("cameraposition", sharedEye.x, sharedEye.y, sharedEye.z);
             }
             blendUnlessOpaque(lowestFillAlpha(*wall, fillShare, fade));
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(kFillOffsetSlopes, kFillOffsetUnits);
+            beginFillUnderOutlines();
             glBegin(GL_QUADS);
             for (const BauhausPanel& p : wall->panels) {
                 if (p.kind != BauhausPanel::Kind::Panel) {
@@ -352,7 +342,7 @@ void Bauhaus::draw()
                 }
             }
             glEnd();
-            glDisable(GL_POLYGON_OFFSET_FILL);
+            endFillUnderOutlines();
             unbindSceneShader();
             glEnable(GL_BLEND);
 
