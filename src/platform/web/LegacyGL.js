@@ -312,22 +312,22 @@ var LibraryLegacyGL = {
     // Across a line, from one side to the other: offsets from its middle in pixels and the
     // share of its alpha there. A smoothed line is as wide as the desktop driver's quad: half
     // its width and half a pixel on each side (a pixel on each side below a pixel's width),
-    // its coverage falling off linearly over that outer pixel. The fade is split at its
-    // middle, so where it meets the fade at an end the triangles come close to the
-    // product of the two.
+    // its coverage falling off linearly over that outer pixel.
     lineProfile: function() {
       // Below a pixel a desktop driver draws a line one pixel wide.
       var half = Math.max(LegacyGL.lineWidth, 1) / 2;
       if (!LegacyGL.smoothLines()) return [[-half, 1], [half, 1]];
       var inner = half - 0.5, outer = half + 0.5;
-      if (inner <= 0) return [[-1, 0], [-0.5, 0.5], [0, 1], [0.5, 0.5], [1, 0]];
-      return [[-outer, 0], [-half, 0.5], [-inner, 1], [inner, 1], [half, 0.5], [outer, 0]];
+      if (inner <= 0) return [[-1, 0], [0, 1], [1, 0]];
+      return [[-outer, 0], [-inner, 1], [inner, 1], [outer, 0]];
     },
 
     // Along a segment `length` pixels long, from its start: distances in pixels and the
     // share of the alpha there. A smoothed segment reaches half a pixel past each end and
-    // fades in and out over the pixel centred on each end; one shorter than a pixel peaks
-    // at its length in the middle, as the desktop driver's coverage does.
+    // fades in and out over the pixel centred on each end, the fade split at the end so
+    // that where it meets the fade across the triangles come closer to the product of the
+    // two; one shorter than a pixel peaks at its length in the middle, as the desktop
+    // driver's coverage does.
     lineStations: function(length) {
       if (!LegacyGL.smoothLines()) return [[0, 1], [length, 1]];
       if (length < 1) return [[-0.5, 0], [length / 2, length], [length + 0.5, 0]];
@@ -417,7 +417,7 @@ var LibraryLegacyGL = {
     pointRings: function(radius) {
       var inner = radius - 1;
       if (inner <= 0) return [[0, 1], [radius, 1]];
-      var k = inner * inner / (radius * radius), rings = [], STEPS = 4;
+      var k = inner * inner / (radius * radius), rings = [], STEPS = 2;
       for (var i = 0; i <= STEPS; i++) {
         var s = inner * i / STEPS;
         rings.push([s, (1 - s * s / (radius * radius)) / (1 - k)]);
