@@ -325,6 +325,7 @@ void Bauhaus::draw()
                 shader->setUniform3f("cameraposition", lastStepEye.x, lastStepEye.y, lastStepEye.z);
             }
             blendUnlessOpaque(lowestFillAlpha(*wall, fillShare, fade));
+            beginFillUnderOutlines();
             glBegin(GL_QUADS);
             for (const BauhausPanel& p : wall->panels) {
                 if (p.kind != BauhausPanel::Kind::Panel) {
@@ -338,6 +339,7 @@ void Bauhaus::draw()
                 }
             }
             glEnd();
+            endFillUnderOutlines();
             unbindSceneShader();
             glEnable(GL_BLEND);
 

@@ -103,6 +103,21 @@ void beginTranslucentPass()
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
 }
 
+void beginFillUnderOutlines()
+{
+    // By four times the fill's steepest depth slope per pixel (a line keeps
+    // the depth of its middle across its width, while the fill's changes by
+    // up to √2 times that slope per pixel in any direction), and by four
+    // depth units where the fill faces the camera.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(4.0f, 4.0f);
+}
+
+void endFillUnderOutlines()
+{
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 void sendColour(const Color3& colour, float alpha)
 {
     glColor4f(colour.r, colour.g, colour.b, alpha);

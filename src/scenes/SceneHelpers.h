@@ -99,6 +99,13 @@ void setCamera(const Vector3& eye, const Vector3& target, const Vector3& up);
 // the nicest hint: the set-up of every translucent pass.
 void beginTranslucentPass();
 
+// Fills that their outlines are drawn on are pushed back in depth between
+// these two, so every pixel of an outline up to four pixels wide wins the
+// depth test against its own fill instead of winning or losing by rounding,
+// which dashes the outline and makes it flicker.
+void beginFillUnderOutlines();
+void endFillUnderOutlines();
+
 // glColor4f of a Color3 with an alpha.
 void sendColour(const Color3& colour, float alpha);
 

@@ -485,6 +485,7 @@ void Sextuplet::drawTiles() const
 
         sendColour(hex.colour, hex.alpha * fillShare);
         blendUnlessOpaque(hex.alpha * fillShare);
+        beginFillUnderOutlines();
         glBegin(GL_TRIANGLE_FAN);
         sendVertex(hex.centre + o);
         for (const Vector3& c : hex.corners) {
@@ -492,6 +493,7 @@ void Sextuplet::drawTiles() const
         }
         sendVertex(hex.corners[0] + o);
         glEnd();
+        endFillUnderOutlines();
         glEnable(GL_BLEND);
 
         if (glow) {

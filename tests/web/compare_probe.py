@@ -10,9 +10,9 @@ import zlib
 
 SIDE = 128
 # Lines are one to four pixels wide, so nearly all their pixels are edge pixels, which the
-# two rasterisers place differently; Mesa's smoothed points have a harder rim than the
-# browser's discs; the rest differ only at edges and in rounding.
-MIN_DB = {"wide_lines": 20.0, "points": 30.0}
+# two rasterisers place differently; the smoothed points' hard rims fall on slightly other
+# pixels; the rest differ only at edges and in rounding.
+MIN_DB = {"wide_lines": 20.0, "points": 35.0}
 DEFAULT_MIN_DB = 40.0
 
 

@@ -345,7 +345,7 @@ void drawMipmaps()
 }
 
 // Square points, then blended, smoothed ones (round on a desktop driver) of growing size,
-// opaque: Mesa's smoothed points take their alpha from the coverage alone.
+// opaque and translucent.
 void drawPoints()
 {
     pixelCamera();
@@ -358,12 +358,16 @@ void drawPoints()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_POINT_SMOOTH);
-    glColor4f(0.9f, 0.9f, 1, 1);
-    for (int i = 0; i < 8; ++i) {
-        glPointSize(2.0f + i * 1.5f);
-        glBegin(GL_POINTS);
-        glVertex2f(12.3f + i * 14, 90.7f);
-        glEnd();
+    // Opaque, then translucent: the desktop driver raises the alpha inside the rim.
+    const float alphas[2] = {1.0f, 0.4f};
+    for (int row = 0; row < 2; ++row) {
+        glColor4f(0.9f, 0.9f, 1, alphas[row]);
+        for (int i = 0; i < 8; ++i) {
+            glPointSize(2.0f + i * 1.5f);
+            glBegin(GL_POINTS);
+            glVertex2f(12.3f + i * 14, 84.7f + row * 26);
+            glEnd();
+        }
     }
     glDisable(GL_POINT_SMOOTH);
     glDisable(GL_BLEND);

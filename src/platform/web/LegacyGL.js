@@ -310,24 +310,28 @@ var LibraryLegacyGL = {
     },
 
     // Across a line, from one side to the other: offsets from its middle in pixels and the
-    // share of its alpha there. A smoothed line fades out over one pixel on each side, as a
-    // desktop driver's coverage does.
+    // share of its alpha there. A smoothed line is as wide as the desktop driver's quad: half
+    // its width and half a pixel on each side (a pixel on each side below a pixel's width),
+    // its coverage falling off linearly over that outer pixel.
     lineProfile: function() {
       // Below a pixel a desktop driver draws a line one pixel wide.
       var half = Math.max(LegacyGL.lineWidth, 1) / 2;
       if (!LegacyGL.smoothLines()) return [[-half, 1], [half, 1]];
       var inner = half - 0.5, outer = half + 0.5;
-      if (inner <= 0) return [[-outer, 0], [0, 1], [outer, 0]];
+      if (inner <= 0) return [[-1, 0], [0, 1], [1, 0]];
       return [[-outer, 0], [-inner, 1], [inner, 1], [outer, 0]];
     },
 
     // Along a segment `length` pixels long, from its start: distances in pixels and the
-    // share of the alpha there. A smoothed segment fades in and out over a pixel centred on
-    // each end, as a desktop driver's coverage does.
+    // share of the alpha there. A smoothed segment reaches half a pixel past each end and
+    // fades in and out over the pixel centred on each end, the fade split at the end so
+    // that where it meets the fade across the triangles come closer to the product of the
+    // two; one shorter than a pixel peaks at its length in the middle, as the desktop
+    // driver's coverage does.
     lineStations: function(length) {
       if (!LegacyGL.smoothLines()) return [[0, 1], [length, 1]];
-      if (length < 1) return [[-0.5, 0], [length / 2, length / 2 + 0.5], [length + 0.5, 0]];
-      return [[-0.5, 0], [0.5, 1], [length - 0.5, 1], [length + 0.5, 0]];
+      if (length < 1) return [[-0.5, 0], [length / 2, length], [length + 0.5, 0]];
+      return [[-0.5, 0], [0, 0.5], [0.5, 1], [length - 0.5, 1], [length, 0.5], [length + 0.5, 0]];
     },
 
     // A new recorded vertex between recorded vertices a and b (t from 0 to 1, or beyond);
@@ -405,28 +409,55 @@ var LibraryLegacyGL = {
       LegacyGL.count = recorded;
     },
 
-    // Smoothed points are discs as wide as the point size, fading out over a pixel at their
-    // rim as a desktop driver draws them (WebGL's points are squares).
+    // Smoothed points are drawn as the desktop driver draws them (WebGL's points are
+    // squares): a disc with a hard rim, as wide as the point size (two pixels up to that
+    // size); inside the circle a pixel within the rim the alpha is raised by
+    // (1 - d) / (1 - k), d the squared distance from the centre and k that of the inner
+    // circle, both over the squared radius, and the colour takes at most full alpha.
+    pointRings: function(radius) {
+      var inner = radius - 1;
+      if (inner <= 0) return [[0, 1], [radius, 1]];
+      var k = inner * inner / (radius * radius), rings = [], STEPS = 2;
+      for (var i = 0; i <= STEPS; i++) {
+        var s = inner * i / STEPS;
+        rings.push([s, (1 - s * s / (radius * radius)) / (1 - k)]);
+      }
+      rings.push([radius, 1]);
+      return rings;
+    },
+
     drawRoundPoints: function(count) {
       var screen = LegacyGL.screenSpace();
       if (!screen) return;
-      var radius = Math.max(GLEmulation.pointSize, 1) / 2;
-      var inner = Math.max(radius - 0.5, 0), outer = radius + 0.5;
-      var SIDES = 16;
+      var size = GLEmulation.pointSize;
+      var rings = LegacyGL.pointRings(size <= 2 ? 1 : size / 2);
+      var SIDES = 24;
       var recorded = LegacyGL.count;
       var triangles = [];
       for (var v = 0; v < count; v++) {
         var c = screen.clip(v);
         if (c[3] <= 0) continue;
-        var centre = screen.place(c, v, 0, 0, 1);
-        var rim = [];
-        for (var k = 0; k < SIDES; k++) {
-          var x = Math.cos(k * 2 * Math.PI / SIDES) * screen.pixelX, y = Math.sin(k * 2 * Math.PI / SIDES) * screen.pixelY;
-          rim.push([screen.place(c, v, x * inner, y * inner, 1), screen.place(c, v, x * outer, y * outer, 0)]);
-        }
-        for (var k = 0; k < SIDES; k++) {
-          var here = rim[k], next = rim[(k + 1) % SIDES];
-          triangles.push(centre, here[0], next[0], here[0], here[1], next[1], here[0], next[1], next[0]);
+        var alpha = LegacyGL.data[v * LegacyGL.FLOATS + 7];
+        // The share of the alpha at a factor, so that the alpha is at most 1.
+        var share = function(factor) { return alpha > 0 ? Math.min(factor, 1 / alpha) : 0; };
+        var centre = screen.place(c, v, 0, 0, share(rings[0][1]));
+        var previous = null;
+        for (var r = 1; r < rings.length; r++) {
+          var ring = [];
+          for (var k = 0; k < SIDES; k++) {
+            var x = Math.cos(k * 2 * Math.PI / SIDES) * screen.pixelX * rings[r][0];
+            var y = Math.sin(k * 2 * Math.PI / SIDES) * screen.pixelY * rings[r][0];
+            ring.push(screen.place(c, v, x, y, share(rings[r][1])));
+          }
+          for (var k = 0; k < SIDES; k++) {
+            var next = (k + 1) % SIDES;
+            if (!previous) {
+              triangles.push(centre, ring[k], ring[next]);
+            } else {
+              triangles.push(previous[k], ring[k], ring[next], previous[k], ring[next], previous[next]);
+            }
+          }
+          previous = ring;
         }
       }
       LegacyGL.submit(0x4, triangles);
