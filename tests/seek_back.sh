@@ -34,11 +34,11 @@ descending=()
 for t in "${MOMENTS[@]}"; do
     descending=("$t" "${descending[@]}")
 done
-# Every other moment, from the first or the second: 120 ms past it, then back.
+# Every moment in one run: 120 ms past it, then back.
 short_backs() {
-    local i times=()
-    for ((i = $1; i < ${#MOMENTS[@]}; i += 2)); do
-        times+=("$((MOMENTS[i] + 120))" "${MOMENTS[i]}")
+    local t times=()
+    for t in "${MOMENTS[@]}"; do
+        times+=("$((t + 120))" "$t")
     done
     joined "${times[@]}"
 }
@@ -48,8 +48,7 @@ for look in plain neon; do
     [ "$look" = neon ] && options=(--neon)
     capture "$look-forward" "$(joined "${MOMENTS[@]}")" "${options[@]}"
     capture "$look-back" "$(joined "${descending[@]}")" "${options[@]}"
-    capture "$look-short" "$(short_backs 0)" "${options[@]}"
-    capture "$look-short" "$(short_backs 1)" "${options[@]}"
+    capture "$look-short" "$(short_backs)" "${options[@]}"
     same_moments "$look-forward" "$look-back"
     same_moments "$look-forward" "$look-short"
 done
