@@ -52,7 +52,18 @@ within_frame "$(probe short.mp4 format=duration)" 2.0 30 || fail "duration $(pro
 [ "$(probe short.mp4 stream=nb_frames v:0)" = 60 ] || fail "$(probe short.mp4 stream=nb_frames v:0) video frames, expected 60"
 [ "$(probe short.mp4 stream=codec_name a:0)" = aac ] || fail "no audio stream"
 within_frame "$(probe short.mp4 stream=duration a:0)" 2.0 30 || fail "audio lasts $(probe short.mp4 stream=duration a:0) s"
-grep -q "frames read back .*through pixel buffer objects" log.txt || fail "pixel buffer objects not used"
+grep -q "frames read back as Y'CbCr 4:2:0 planes by a thread of their own" log.txt ||
+    fail "the frames were not read back by the reading thread"
+
+# The reading thread hands the encoder the frames the frame loop's own
+# reads give, in order: two videos of a moving span are byte-identical.
+for reader in thread loop; do
+    # shellcheck disable=SC2046
+    timeout 120 "$VELLA" --render "$WORK/$reader.mp4" $([ $reader = loop ] && echo --no-pbo) --mode 320x180 \
+        --fps 30 --from 136000 --to 137500 --data "$SOURCE" 2>err.txt || fail "render ($reader) failed: $(cat err.txt)"
+done
+grep -q "frames read back as Y'CbCr 4:2:0 planes with glReadPixels" log.txt || fail "--no-pbo read on a thread"
+cmp -s thread.mp4 loop.mp4 || fail "the reading thread's video differs from the frame loop's"
 
 # PNG frames after a pre-roll equal the captures at the same times: the first
 # one on the 30 fps grid, the last one also on the default 60 Hz grid.

@@ -23,7 +23,7 @@ FrameReader::FrameReader(int w, int h, bool usePixelBuffers, Pixels pixels) : wi
     if (pixels == Pixels::planar && target.exists()) {
         converter = std::make_unique<PlanarConverter>();
         std::string error;
-        if (!converter->create(width, height, error)) {
+        if (!converter->create(width, height, 1, error)) {
             logLine("render: frames read back as RGBA, converted by the encoder: " + error);
             converter.reset();
         }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "base/Log.h"
+#include "core/AsyncPlaneReader.h"
 #include "core/EncoderCommand.h"
 #include "core/EncoderFeed.h"
 #include "core/FrameCapture.h"
@@ -78,7 +79,7 @@ std::int64_t VideoRender::framesWritten() const
 
 bool VideoRender::usesPixelBuffers() const
 {
-    return reader && reader->usesPixelBuffers();
+    return planeReader || (reader && reader->usesPixelBuffers());
 }
 
 double VideoRender::secondsSince(Clock::time_point start) const
@@ -96,43 +97,68 @@ bool VideoRender::begin(int w, int h, std::string& error)
     height = h;
     if (!settings.framesDir.empty()) {
         pictures = std::make_unique<FrameCapture>(settings.framesDir, std::vector<int>());
-    } else {
-        // Planes converted on the graphics card when the preset takes them:
-        // a third of the bytes to read back, nothing for the encoder to convert.
-        const bool planar = presetInput(settings.quality, true) == FrameFormat::yuv420p;
-        reader = std::make_unique<FrameReader>(width, height, settings.pixelBuffers,
-                                               planar ? FrameReader::Pixels::planar : FrameReader::Pixels::rgba);
-        EncoderSettings encoding;
-        encoding.program = settings.encoder;
-        encoding.output = settings.piece ? settings.output + ".part" : settings.output;
-        // Planes come padded: to even sizes for 4:2:0, and in wider rows.
-        const int padding = reader->usesPlanes() ? 1 : 0;
-        encoding.width = width + (width % 2) * padding;
-        encoding.height = height + (height % 2) * padding;
-        encoding.planeWidth = reader->planeWidth();
-        encoding.fps = plan.getFps();
-        encoding.quality = settings.quality;
-        encoding.input = presetInput(settings.quality, reader->usesPlanes());
-        encoding.audioPath = settings.audioPath;
-        encoding.audioStart = plan.startSecondsText();
-        encoding.duration = plan.durationSecondsText();
-        const std::vector<std::string> args = encoderArguments(encoding);
-        std::string command;
-        for (const std::string& arg : args)
-            command += (command.empty() ? "" : " ") + arg;
-        logLine("render: " + command);
-        if (!encoder.start(args, error))
-            return false;
-        feed = std::make_unique<EncoderFeed>(encoder, reader->frameBytes(), encoderBuffers);
-        logLine(std::string("render: frames read back ") +
-                (reader->usesPlanes() ? "as Y'CbCr 4:2:0 planes " : "as RGBA ") +
-                (reader->usesPixelBuffers() ? "through pixel buffer objects" : "with glReadPixels"));
+    } else if (!startEncoder(error)) {
+        return false;
     }
     logLine("render: " + std::to_string(plan.getFrameCount()) + " frames at " + std::to_string(plan.getFps()) +
             " fps from " + std::to_string(plan.frameTimeMs(plan.getFirstFrame())) + " ms, " + std::to_string(width) +
             "x" + std::to_string(height));
     started = Clock::now();
     lastFrameEnd = started;
+    return true;
+}
+
+void VideoRender::startReader()
+{
+    // Planes converted on the graphics card when the preset takes them: a
+    // third of the bytes to read back, nothing for the encoder to convert.
+    const bool planar = presetInput(settings.quality, true) == FrameFormat::yuv420p;
+    if (planar && settings.pixelBuffers) {
+        planeReader = std::make_unique<AsyncPlaneReader>();
+        std::string reason;
+        if (planeReader->create(width, height, reason))
+            return;
+        logLine("render: frames read back on the frame loop: " + reason);
+        planeReader.reset();
+    }
+    reader = std::make_unique<FrameReader>(width, height, settings.pixelBuffers,
+                                           planar ? FrameReader::Pixels::planar : FrameReader::Pixels::rgba);
+}
+
+bool VideoRender::startEncoder(std::string& error)
+{
+    startReader();
+    const bool planes = planeReader || reader->usesPlanes();
+    EncoderSettings encoding;
+    encoding.program = settings.encoder;
+    encoding.output = settings.piece ? settings.output + ".part" : settings.output;
+    // Planes come padded: to even sizes for 4:2:0, and in wider rows.
+    const int padding = planes ? 1 : 0;
+    encoding.width = width + (width % 2) * padding;
+    encoding.height = height + (height % 2) * padding;
+    encoding.planeWidth = planeReader ? planeReader->planeWidth() : reader->planeWidth();
+    encoding.fps = plan.getFps();
+    encoding.quality = settings.quality;
+    encoding.input = presetInput(settings.quality, planes);
+    encoding.audioPath = settings.audioPath;
+    encoding.audioStart = plan.startSecondsText();
+    encoding.duration = plan.durationSecondsText();
+    const std::vector<std::string> args = encoderArguments(encoding);
+    std::string command;
+    for (const std::string& arg : args)
+        command += (command.empty() ? "" : " ") + arg;
+    logLine("render: " + command);
+    if (!encoder.start(args, error))
+        return false;
+    feed = std::make_unique<EncoderFeed>(encoder, planeReader ? planeReader->frameBytes() : reader->frameBytes(),
+                                         encoderBuffers);
+    if (planeReader) {
+        planeReader->setFeed(*feed);
+        logLine("render: frames read back as Y'CbCr 4:2:0 planes by a thread of their own");
+        return true;
+    }
+    logLine(std::string("render: frames read back ") + (planes ? "as Y'CbCr 4:2:0 planes " : "as RGBA ") +
+            (reader->usesPixelBuffers() ? "through pixel buffer objects" : "with glReadPixels"));
     return true;
 }
 
@@ -168,6 +194,11 @@ void VideoRender::frameDrawn(int samples)
             failure = "cannot write " + path;
         }
         writeSeconds += secondsSince(drawn);
+    } else if (planeReader) {
+        const Clock::time_point reading = Clock::now();
+        planeReader->read(samples);
+        readSeconds += secondsSince(reading);
+        ++submitted;
     } else {
         // Room in the ring first: the oldest frame goes out.
         if (reader->isFull() && !writeOldest()) {
@@ -235,6 +266,13 @@ int VideoRender::finish(bool interrupted)
 {
     while (reader && !failed && reader->pending() > 0)
         writeOldest();
+    if (planeReader) {
+        planeReader->finish();
+        if (!failed && planeReader->failed()) {
+            failed = true;
+            failure = encoderFailure();
+        }
+    }
     if (feed) {
         feed->finish();
         if (!failed && feed->failed()) {
@@ -256,8 +294,11 @@ int VideoRender::finish(bool interrupted)
                              framesToSecondsText(out, plan.getFps()) + " s)";
     const double perFrame = out > 0 ? 1000.0 / static_cast<double>(out) : 0.0;
     std::string parts = secondsText(drawSeconds * perFrame) + " ms playing and drawing, " +
-                        secondsText(readSeconds * perFrame) + " ms reading back, " +
-                        secondsText(writeSeconds * perFrame) +
+                        secondsText(readSeconds * perFrame) + " ms reading back" +
+                        (planeReader ? " (its thread waited and read for " +
+                                           secondsText(planeReader->threadSeconds() * perFrame) + " ms)"
+                                     : "") +
+                        ", " + secondsText(writeSeconds * perFrame) +
                         (feed ? " ms handing over to the writing thread (which wrote for " +
                                     secondsText(feed->writeSeconds() * perFrame) + " ms)"
                               : " ms writing");

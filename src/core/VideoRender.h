@@ -22,6 +22,7 @@
 
 namespace democore {
 
+class AsyncPlaneReader;
 class EncoderFeed;
 class FrameCapture;
 class FrameReader;
@@ -92,6 +93,11 @@ public:
     bool usesPixelBuffers() const;
 
 private:
+    // The frame reader: planes read by a thread of their own when the
+    // preset takes planes and the driver allows it, else the frame loop's.
+    void startReader();
+    // The reader, the encoder and its feed; false with a reason.
+    bool startEncoder(std::string& error);
     // Hands the oldest frame read back to the encoder's thread.
     bool writeOldest();
     std::string encoderFailure() const;
@@ -116,6 +122,8 @@ private:
     ChildProcess encoder;
     // Declared after the encoder: its thread ends before the encoder does.
     std::unique_ptr<EncoderFeed> feed;
+    // Declared after the feed: its thread, which fills the feed, ends first.
+    std::unique_ptr<AsyncPlaneReader> planeReader;
     ProgressMeter meter;
     bool progressShown = false;
     std::chrono::steady_clock::time_point started;

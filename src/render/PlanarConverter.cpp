@@ -39,18 +39,29 @@ void main()
 
 // Cb and Cr = 128 + 224 * the scaled colour differences. A chroma sample
 // sits beside the left luma sample of its pair, between the two rows: it
-// weighs the columns 1/4, 1/2, 1/4 and the two rows equally, which two
-// filtered reads at texel corners give (each averages four texels).
+// weighs the columns 1/4, 1/2, 1/4 and the two rows equally. The four
+// samples of a fragment share columns, so it fetches the nine columns'
+// row pairs once, without filtering, which costs a CPU rasteriser far
+// less than filtered reads.
 const char* const chromaSource = R"(#version 130
 uniform sampler2D picture;
 uniform ivec2 size;
 uniform ivec2 padded;
 const vec3 weights = vec3(0.2126, 0.7152, 0.0722);
 
-float chroma(vec2 corner, float red)
+// Column x of the rows top and top + 1 (counted from the top), summed.
+vec3 pair(int x, int top)
 {
-    vec2 texel = vec2(1.0 / float(size.x), 0.0);
-    vec3 rgb = 0.5 * (texture(picture, corner).rgb + texture(picture, corner + texel).rgb);
+    int column = clamp(x, 0, size.x - 1);
+    int upper = clamp(size.y - 1 - top, 0, size.y - 1);
+    int lower = clamp(size.y - 2 - top, 0, size.y - 1);
+    return texelFetch(picture, ivec2(column, upper), 0).rgb + texelFetch(picture, ivec2(column, lower), 0).rgb;
+}
+
+// From the weighted sum of three column pairs (weights 1, 2, 1).
+float chroma(vec3 sum, float red)
+{
+    vec3 rgb = sum / 8.0;
     float y = dot(rgb, weights);
     float difference = mix((rgb.b - y) / 1.8556, (rgb.r - y) / 1.5748, red);
     return (128.0 + 224.0 * difference) / 255.0;
@@ -65,10 +76,13 @@ void main()
     float column = 4.0 * (p.x - second * quarterRow);
     float red = step(float(padded.y / 2), row);
     row -= red * float(padded.y / 2);
-    vec2 corner = vec2(2.0 * column, float(size.y) - 1.0 - 2.0 * row) / vec2(size);
-    vec2 step = vec2(2.0 / float(size.x), 0.0);
-    gl_FragColor = vec4(chroma(corner, red), chroma(corner + step, red), chroma(corner + 2.0 * step, red),
-                        chroma(corner + 3.0 * step, red));
+    int top = 2 * int(row);
+    int x = 2 * int(column);
+    vec3 c0 = pair(x - 1, top), c1 = pair(x, top), c2 = pair(x + 1, top);
+    vec3 c3 = pair(x + 2, top), c4 = pair(x + 3, top), c5 = pair(x + 4, top);
+    vec3 c6 = pair(x + 5, top), c7 = pair(x + 6, top), c8 = pair(x + 7, top);
+    gl_FragColor = vec4(chroma(c0 + 2.0 * c1 + c2, red), chroma(c2 + 2.0 * c3 + c4, red),
+                        chroma(c4 + 2.0 * c5 + c6, red), chroma(c6 + 2.0 * c7 + c8, red));
 }
 )";
 
@@ -81,15 +95,16 @@ PlanarConverter::~PlanarConverter()
 
 void PlanarConverter::release()
 {
-    if (framebuffer)
+    for (unsigned int framebuffer : framebuffers)
         glDeleteFramebuffers(1, &framebuffer);
-    if (planes)
-        glDeleteTextures(1, &planes);
+    for (unsigned int texture : planes)
+        glDeleteTextures(1, &texture);
     if (built) {
         luma.release();
         chroma.release();
     }
-    framebuffer = planes = 0;
+    framebuffers.clear();
+    planes.clear();
     built = false;
 }
 
@@ -104,7 +119,7 @@ int PlanarConverter::rows() const
     return padded[1] + padded[1] / 2;
 }
 
-bool PlanarConverter::create(int width, int height, std::string& error)
+bool PlanarConverter::create(int width, int height, int slots, std::string& error)
 {
     release();
     if (!GLEW_VERSION_3_0) {
@@ -123,10 +138,17 @@ bool PlanarConverter::create(int width, int height, std::string& error)
         error = "the conversion shaders did not build (see log.txt)";
         return false;
     }
-    if (!createTextureFramebuffer(GL_RGBA8, padded[0] / 4, rows(), planes, framebuffer)) {
-        release();
-        error = "the graphics driver cannot draw the planes into a framebuffer";
-        return false;
+    for (int slot = 0; slot < slots; ++slot) {
+        unsigned int texture = 0;
+        unsigned int framebuffer = 0;
+        const bool made = createTextureFramebuffer(GL_RGBA8, padded[0] / 4, rows(), texture, framebuffer);
+        planes.push_back(texture);
+        framebuffers.push_back(framebuffer);
+        if (!made) {
+            release();
+            error = "the graphics driver cannot draw the planes into a framebuffer";
+            return false;
+        }
     }
     return true;
 }
@@ -142,8 +164,9 @@ void PlanarConverter::drawPass(Shader& pass, int firstRow, int rowCount)
     drawFullScreenQuad();
 }
 
-void PlanarConverter::convert(unsigned int texture)
+void PlanarConverter::convert(unsigned int texture, int slot)
 {
+    const unsigned int framebuffer = framebuffers[static_cast<std::size_t>(slot)];
     beginFullScreenPass();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glActiveTexture(GL_TEXTURE0);

@@ -6,10 +6,12 @@
 // whose bytes, read in order, are exactly a yuv420p frame: the Y plane top
 // row first, then Cb, then Cr. The frame is padded to a width of a multiple
 // of 8 and an even height by repeating the last column or row; the encoder
-// crops the columns it does not show.
+// crops the columns it does not show. Several frames' planes can be kept
+// at once, one in each slot, for a reader that takes them later.
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "render/Shader.h"
 
@@ -23,9 +25,10 @@ public:
     PlanarConverter(const PlanarConverter&) = delete;
     PlanarConverter& operator=(const PlanarConverter&) = delete;
 
-    // For pictures of width x height (a current GL context needed). False,
-    // with a one-line reason, when the driver lacks what it needs.
-    bool create(int width, int height, std::string& error);
+    // For pictures of width x height, with `slots` frames' planes (a
+    // current GL context needed). False, with a one-line reason, when the
+    // driver lacks what it needs.
+    bool create(int width, int height, int slots, std::string& error);
 
     // The frame's size after padding, its bytes, and the rows of
     // paddedWidth() bytes (paddedWidth() / 4 RGBA pixels) that hold them.
@@ -34,9 +37,11 @@ public:
     std::size_t frameBytes() const;
     int rows() const;
 
-    // Draws the planes of `texture` (width x height, bottom row first) and
-    // binds them as the read framebuffer (read as GL_RGBA).
-    void convert(unsigned int texture);
+    // Draws the planes of `texture` (width x height, bottom row first) into
+    // `slot` and binds them as the read framebuffer (read as GL_RGBA).
+    void convert(unsigned int texture, int slot = 0);
+    // The RGBA texture of paddedWidth() / 4 x rows() holding a slot's planes.
+    unsigned int planesTexture(int slot) const { return planes[static_cast<std::size_t>(slot)]; }
 
 private:
     // Draws rows [firstRow, firstRow + rowCount) of the output with `pass`.
@@ -45,8 +50,8 @@ private:
 
     int size[2] = {0, 0};
     int padded[2] = {0, 0};
-    unsigned int framebuffer = 0;
-    unsigned int planes = 0;
+    std::vector<unsigned int> framebuffers;
+    std::vector<unsigned int> planes;
     Shader luma;
     Shader chroma;
     bool built = false;

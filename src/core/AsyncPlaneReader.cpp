@@ -1,0 +1,190 @@
+// Frame read-back on a thread of its own: planes converted into a ring of
+// slots by the frame loop, fenced, and read by the thread's shared context
+// into the encoder's buffers in order.
+
+#include "core/AsyncPlaneReader.h"
+
+#include <GL/glew.h>
+
+#include <chrono>
+
+#include "core/EncoderFeed.h"
+#include "render/DemoSystem.h"
+
+namespace democore {
+
+namespace {
+
+// Frames in flight: one converted while the thread reads another, and one
+// more so a slow read does not stop the frame loop at once.
+constexpr int slotCount = 3;
+
+// The fence waited for in steps, so a lost driver cannot hang the thread
+// without a trace in a debugger; a frame's wait ends long before.
+constexpr GLuint64 fenceStepNs = 1000000000;
+
+}  // namespace
+
+AsyncPlaneReader::~AsyncPlaneReader()
+{
+    finish();
+}
+
+bool AsyncPlaneReader::create(int width, int height, std::string& error)
+{
+    if (!getDemoSystem().getScreenTarget().exists()) {
+        error = "frames are drawn in the window, not offscreen";
+        return false;
+    }
+    if (!GLEW_VERSION_3_2 && !GLEW_ARB_sync) {
+        error = "the graphics driver has no fences (OpenGL 3.2)";
+        return false;
+    }
+    if (!converter.create(width, height, slotCount, error) || !context.create(error))
+        return false;
+    size[0] = width;
+    size[1] = height;
+    reader = std::thread(&AsyncPlaneReader::run, this);
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return ready || threadFailed; });
+    if (!threadFailed)
+        return true;
+    error = threadError;
+    lock.unlock();
+    reader.join();
+    return false;
+}
+
+void AsyncPlaneReader::read(int samples)
+{
+    {
+        // The slot about to be drawn into was read and freed.
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return queued - done < slotCount; });
+    }
+    const int slot = static_cast<int>(queued % slotCount);
+    source.bindForReading(size[0], size[1], samples);
+    converter.convert(getDemoSystem().getScreenTarget().getTexture(), slot);
+    source.finishReading();
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // The fence only signals once the commands before it are on their way.
+    glFlush();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        jobs.push_back({slot, fence});
+        ++queued;
+    }
+    changed.notify_all();
+}
+
+void AsyncPlaneReader::finish()
+{
+    if (!reader.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    reader.join();
+}
+
+bool AsyncPlaneReader::failed() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return feedRefused;
+}
+
+double AsyncPlaneReader::threadSeconds() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return secondsInThread;
+}
+
+void AsyncPlaneReader::run()
+{
+    const bool prepared = prepareThread();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ready = prepared;
+        threadFailed = !prepared;
+    }
+    changed.notify_all();
+    if (!prepared)
+        return;
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        changed.wait(lock, [&] { return stopping || !jobs.empty(); });
+        if (jobs.empty())
+            break;
+        const Job job = jobs.front();
+        jobs.pop_front();
+        lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
+        readSlot(job);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        lock.lock();
+        secondsInThread += seconds;
+        ++done;
+        changed.notify_all();
+    }
+    lock.unlock();
+    releaseThread();
+}
+
+bool AsyncPlaneReader::prepareThread()
+{
+    std::string error;
+    if (!context.bindToThisThread(error)) {
+        std::lock_guard<std::mutex> lock(mutex);
+        threadError = error;
+        return false;
+    }
+    // Framebuffers are not shared between contexts: the thread has its own
+    // around the shared planes.
+    framebuffers.resize(slotCount);
+    glGenFramebuffers(slotCount, framebuffers.data());
+    bool complete = true;
+    for (int slot = 0; slot < slotCount; ++slot) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[static_cast<std::size_t>(slot)]);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               converter.planesTexture(slot), 0);
+        complete = complete && glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (complete)
+        return true;
+    releaseThread();
+    std::lock_guard<std::mutex> lock(mutex);
+    threadError = "the reading thread cannot read the planes";
+    return false;
+}
+
+void AsyncPlaneReader::readSlot(const Job& job)
+{
+    GLsync fence = static_cast<GLsync>(job.fence);
+    GLenum waited = GL_TIMEOUT_EXPIRED;
+    while (waited == GL_TIMEOUT_EXPIRED)
+        waited = glClientWaitSync(fence, 0, fenceStepNs);
+    glDeleteSync(fence);
+    unsigned char* frame = encoderFeed && !failed() ? encoderFeed->nextFree() : nullptr;
+    if (!frame) {
+        std::lock_guard<std::mutex> lock(mutex);
+        feedRefused = true;
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[static_cast<std::size_t>(job.slot)]);
+    glReadPixels(0, 0, converter.paddedWidth() / 4, converter.rows(), GL_RGBA, GL_UNSIGNED_BYTE, frame);
+    encoderFeed->queue();
+}
+
+void AsyncPlaneReader::releaseThread()
+{
+    if (!framebuffers.empty())
+        glDeleteFramebuffers(static_cast<GLsizei>(framebuffers.size()), framebuffers.data());
+    framebuffers.clear();
+    context.releaseFromThisThread();
+}
+
+}  // namespace democore
