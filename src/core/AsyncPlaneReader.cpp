@@ -147,8 +147,8 @@ bool AsyncPlaneReader::prepareThread()
     bool complete = true;
     for (int slot = 0; slot < slotCount; ++slot) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[static_cast<std::size_t>(slot)]);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               converter.planesTexture(slot), 0);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, converter.planesTexture(slot),
+                               0);
         complete = complete && glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     glReadBuffer(GL_COLOR_ATTACHMENT0);
