@@ -7,10 +7,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
+#include "base/Log.h"
 #include "core/CommandLine.h"
 #include "core/Production.h"
+#include "platform/GLWindow.h"
 #include "sync/TimelineEntry.h"
 
 namespace benchsupport {
@@ -70,6 +73,16 @@ inline std::unique_ptr<democore::Production> startProduction(const StartupSettin
     if (!production->start(mark))
         return nullptr;
     return production;
+}
+
+// The production started unattended, as the benchmarks and picture tests run
+// it: its log goes into `log`, which must outlive the run (redirectLog(nullptr)
+// ends that), no fault shows a message box, and no start-up step is reported.
+inline std::unique_ptr<democore::Production> startUnattended(const StartupSettings& settings, std::ostream& log)
+{
+    democore::redirectLog(&log);
+    democore::GLWindow::setErrorBoxesEnabled(false);
+    return startProduction(settings, [](const char*) {});
 }
 
 }  // namespace benchsupport

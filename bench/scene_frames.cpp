@@ -270,15 +270,12 @@ std::string formatStats(const std::string& name, const Stats& stats)
 int runChild(const Options& options, const Mode& mode, bool neon, int fd)
 {
     std::ostringstream log;
-    redirectLog(&log);
-    GLWindow::setErrorBoxesEnabled(false);
-
     benchsupport::StartupSettings settings;
     settings.width = mode.width;
     settings.height = mode.height;
     settings.samples = options.samples;
     settings.neon = neon;
-    std::unique_ptr<Production> production = benchsupport::startProduction(settings, [](const char*) {});
+    std::unique_ptr<Production> production = benchsupport::startUnattended(settings, log);
     if (!production) {
         sendLine(fd, "error\tno window or OpenGL context for " + mode.text());
         std::fputs(log.str().c_str(), stderr);

@@ -27,7 +27,6 @@
 #include "ProductionStartup.h"
 #include "base/Log.h"
 #include "core/Demo.h"
-#include "platform/GLWindow.h"
 #include "render/DemoSystem.h"
 
 using namespace democore;
@@ -200,15 +199,12 @@ int main(int argc, char** argv)
         return 2;
     }
     std::ostringstream log;
-    redirectLog(&log);
-    GLWindow::setErrorBoxesEnabled(false);
-
     benchsupport::StartupSettings settings;
     settings.width = options.width;
     settings.height = options.height;
     settings.neon = options.neon;
     settings.developer = true;
-    std::unique_ptr<Production> production = benchsupport::startProduction(settings, [](const char*) {});
+    std::unique_ptr<Production> production = benchsupport::startUnattended(settings, log);
     if (!production) {
         std::fputs(log.str().c_str(), stderr);
         std::fputs("scrub_frames: no window or OpenGL context\n", stderr);

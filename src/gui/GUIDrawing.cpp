@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "gui/GUIInput.h"
+#include "render/ClampedTexture.h"
 #include "render/DemoSystem.h"
 #include "render/DrawingHelpers.h"
 #include "render/Font.h"
@@ -181,17 +182,8 @@ unsigned int uploadGUITexture(int width, int height, const unsigned char* rgba)
 {
     if (width <= 0 || height <= 0 || !rgba)
         return 0;
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
+    return democore::newClampedTexture(GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void deleteGUITexture(unsigned int texture)

@@ -12,9 +12,21 @@ constexpr int kReadsPerCall = 16;
 
 }  // namespace
 
+bool TcpConnection::resolve(const std::string& host, int port, std::string& error)
+{
+    if (!lookUp(host, port, error))
+        return false;
+    resolved = true;
+    return true;
+}
+
 bool TcpConnection::connect(std::string& error)
 {
     close();
+    if (!resolved) {
+        error = "no address to connect to";
+        return false;
+    }
     const Outcome outcome = openAndConnect(error);
     if (outcome == Outcome::Failed) {
         close();
@@ -47,16 +59,13 @@ long TcpConnection::send(const char* data, std::size_t size, std::string& error)
         error = "not connected";
         return -1;
     }
-    std::size_t sent = 0;
-    switch (sendSome(data, size, sent, error)) {
-    case Outcome::Done:
-        return static_cast<long>(sent);
-    case Outcome::WouldBlock:
+    const long sent = sendSome(data, size);
+    if (sent >= 0)
+        return sent;
+    if (lastFailure(error) == Outcome::WouldBlock)
         return 0;
-    default:
-        close();
-        return -1;
-    }
+    close();
+    return -1;
 }
 
 bool TcpConnection::receive(std::string& bytes, std::string& error)
@@ -67,21 +76,17 @@ bool TcpConnection::receive(std::string& bytes, std::string& error)
     }
     char buffer[4096];
     for (int reads = 0; reads < kReadsPerCall; ++reads) {
-        std::size_t got = 0;
-        switch (receiveSome(buffer, sizeof buffer, got, error)) {
-        case Outcome::Done:
-            bytes.append(buffer, got);
-            break;
-        case Outcome::WouldBlock:
-            return true;
-        case Outcome::PeerClosed:
-            error.clear();
-            close();
-            return false;
-        case Outcome::Failed:
-            close();
-            return false;
+        const long got = receiveSome(buffer, sizeof buffer);
+        if (got > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+            continue;
         }
+        if (got == 0)
+            error.clear();
+        else if (lastFailure(error) == Outcome::WouldBlock)
+            return true;
+        close();
+        return false;
     }
     return true;
 }

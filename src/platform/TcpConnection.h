@@ -45,22 +45,26 @@ public:
 
 private:
     // What a system call came to.
-    enum class Outcome { Done, WouldBlock, PeerClosed, Failed };
+    enum class Outcome { Done, WouldBlock, Failed };
 
     // The system's parts (TcpConnectionPosix.cpp, TcpConnectionWindows.cpp):
-    // a new non-blocking socket and its connect (Done at once or WouldBlock
-    // while in progress), the connect's result (WouldBlock while pending),
-    // one send or receive of what the system takes or has, and the close.
+    // the address lookup, a new non-blocking socket and its connect (Done at
+    // once or WouldBlock while in progress), the connect's result (WouldBlock
+    // while pending), one send or receive as the system call returned it (the
+    // bytes taken or got, 0 from a receive when the peer closed, negative when
+    // it did not go through, lastFailure then saying why), and the close.
+    bool lookUp(const std::string& host, int port, std::string& error);
     Outcome openAndConnect(std::string& error);
     Outcome connectResult(std::string& error);
-    Outcome sendSome(const char* data, std::size_t size, std::size_t& sent, std::string& error);
-    Outcome receiveSome(char* buffer, std::size_t size, std::size_t& got, std::string& error);
+    long sendSome(const char* data, std::size_t size);
+    long receiveSome(char* buffer, std::size_t size);
     void closeSocket();
     static Outcome lastFailure(std::string& error);
 
     struct System;
     std::unique_ptr<System> system;
     State state = State::Closed;
+    bool resolved = false;
 };
 
 }  // namespace democore

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Ipv4Lookup.h"
 #include "platform/TcpConnection.h"
 
 namespace democore {
@@ -21,7 +22,6 @@ namespace democore {
 struct TcpConnection::System {
     int fd = -1;
     sockaddr_in address{};
-    bool resolved = false;
 };
 
 // A call that did not go through: still under way (a connect in progress, a
@@ -41,30 +41,14 @@ TcpConnection::~TcpConnection()
     close();
 }
 
-bool TcpConnection::resolve(const std::string& host, int port, std::string& error)
+bool TcpConnection::lookUp(const std::string& host, int port, std::string& error)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const int code = getaddrinfo(host.c_str(), nullptr, &hints, &found);
-    if (code != 0 || !found) {
-        error = "cannot find host " + host + ": " + gai_strerror(code);
-        return false;
-    }
-    std::memcpy(&system->address, found->ai_addr, sizeof system->address);
-    freeaddrinfo(found);
-    system->address.sin_port = htons(static_cast<unsigned short>(port));
-    system->resolved = true;
-    return true;
+    const auto lookupErrorText = [](int code) { return std::string(gai_strerror(code)); };
+    return lookUpIpv4(host, port, system->address, lookupErrorText, error);
 }
 
 TcpConnection::Outcome TcpConnection::openAndConnect(std::string& error)
 {
-    if (!system->resolved) {
-        error = "no address to connect to";
-        return Outcome::Failed;
-    }
     system->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (system->fd < 0) {
         error = std::strerror(errno);
@@ -94,30 +78,18 @@ TcpConnection::Outcome TcpConnection::connectResult(std::string& error)
     return Outcome::Failed;
 }
 
-TcpConnection::Outcome TcpConnection::sendSome(const char* data, std::size_t size, std::size_t& sent,
-                                               std::string& error)
+long TcpConnection::sendSome(const char* data, std::size_t size)
 {
-    const ssize_t written = ::send(system->fd, data, size, MSG_NOSIGNAL);
-    if (written >= 0) {
-        sent = static_cast<std::size_t>(written);
-        return Outcome::Done;
-    }
-    return lastFailure(error);
+    return ::send(system->fd, data, size, MSG_NOSIGNAL);
 }
 
-TcpConnection::Outcome TcpConnection::receiveSome(char* buffer, std::size_t size, std::size_t& got, std::string& error)
+long TcpConnection::receiveSome(char* buffer, std::size_t size)
 {
     ssize_t read = 0;
     do {
         read = ::recv(system->fd, buffer, size, 0);
     } while (read < 0 && errno == EINTR);
-    if (read > 0) {
-        got = static_cast<std::size_t>(read);
-        return Outcome::Done;
-    }
-    if (read == 0)
-        return Outcome::PeerClosed;
-    return lastFailure(error);
+    return read;
 }
 
 void TcpConnection::closeSocket()

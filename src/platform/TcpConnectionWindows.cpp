@@ -5,8 +5,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include <cstring>
-
+#include "platform/Ipv4Lookup.h"
 #include "platform/TcpConnection.h"
 
 namespace democore {
@@ -14,7 +13,6 @@ namespace democore {
 struct TcpConnection::System {
     SOCKET fd = INVALID_SOCKET;
     sockaddr_in address{};
-    bool resolved = false;
 };
 
 namespace {
@@ -61,32 +59,13 @@ TcpConnection::~TcpConnection()
     close();
 }
 
-bool TcpConnection::resolve(const std::string& host, int port, std::string& error)
+bool TcpConnection::lookUp(const std::string& host, int port, std::string& error)
 {
-    if (!startWinsock(error))
-        return false;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const int code = getaddrinfo(host.c_str(), nullptr, &hints, &found);
-    if (code != 0 || !found) {
-        error = "cannot find host " + host + ": " + systemError(code);
-        return false;
-    }
-    std::memcpy(&system->address, found->ai_addr, sizeof system->address);
-    freeaddrinfo(found);
-    system->address.sin_port = htons(static_cast<u_short>(port));
-    system->resolved = true;
-    return true;
+    return startWinsock(error) && lookUpIpv4(host, port, system->address, systemError, error);
 }
 
 TcpConnection::Outcome TcpConnection::openAndConnect(std::string& error)
 {
-    if (!system->resolved) {
-        error = "no address to connect to";
-        return Outcome::Failed;
-    }
     system->fd = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (system->fd == INVALID_SOCKET) {
         error = systemError(WSAGetLastError());
@@ -123,27 +102,15 @@ TcpConnection::Outcome TcpConnection::connectResult(std::string& error)
     return Outcome::Failed;
 }
 
-TcpConnection::Outcome TcpConnection::sendSome(const char* data, std::size_t size, std::size_t& sent,
-                                               std::string& error)
+// SOCKET_ERROR, the failure, is -1.
+long TcpConnection::sendSome(const char* data, std::size_t size)
 {
-    const int written = ::send(system->fd, data, static_cast<int>(size), 0);
-    if (written != SOCKET_ERROR) {
-        sent = static_cast<std::size_t>(written);
-        return Outcome::Done;
-    }
-    return lastFailure(error);
+    return ::send(system->fd, data, static_cast<int>(size), 0);
 }
 
-TcpConnection::Outcome TcpConnection::receiveSome(char* buffer, std::size_t size, std::size_t& got, std::string& error)
+long TcpConnection::receiveSome(char* buffer, std::size_t size)
 {
-    const int read = ::recv(system->fd, buffer, static_cast<int>(size), 0);
-    if (read > 0) {
-        got = static_cast<std::size_t>(read);
-        return Outcome::Done;
-    }
-    if (read == 0)
-        return Outcome::PeerClosed;
-    return lastFailure(error);
+    return ::recv(system->fd, buffer, static_cast<int>(size), 0);
 }
 
 void TcpConnection::closeSocket()

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "base/Log.h"
+#include "render/ClampedTexture.h"
 #include "render/DemoSystem.h"
 
 namespace democore {
@@ -82,15 +83,8 @@ FBOManager::FBOManager()
     glGenRenderbuffersEXT(kSizeCount, depthRenderbuffers_);
     glGenFramebuffersEXT(1, &depthFramebuffer_);
 
-    glGenTextures(1, &depthColorTexture_);
-    glBindTexture(GL_TEXTURE_2D, depthColorTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kDepthSide, kDepthSide, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    depthColorTexture_ = newClampedTexture(GL_RGBA, kDepthSide, kDepthSide, GL_RGB, GL_UNSIGNED_BYTE);
     checkFramebufferStatus("init depth color buffer");
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, depthFramebuffer_);
@@ -99,16 +93,8 @@ FBOManager::FBOManager()
 
     // The first depth format the driver accepts as a complete attachment wins.
     pickDepthFormat([this](unsigned int format) {
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), kDepthSide, kDepthSide, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_BYTE, nullptr);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        GLuint texture =
+            newClampedTexture(static_cast<GLint>(format), kDepthSide, kDepthSide, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE);
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D, texture, 0);
         if (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT) {
             depthTexture_ = texture;
@@ -245,13 +231,7 @@ void FBOManager::resizeCapture(Capture& capture, int width, int height)
         glGenRenderbuffersEXT(1, &capture.depth);
         glGenTextures(1, &capture.color);
     }
-    glBindTexture(GL_TEXTURE_2D, capture.color);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    defineClampedTexture(capture.color, GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, capture.depth);
     glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);

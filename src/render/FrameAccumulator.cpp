@@ -47,15 +47,11 @@ FrameAccumulator::~FrameAccumulator()
 
 void FrameAccumulator::release()
 {
-    if (framebuffer)
-        glDeleteFramebuffers(1, &framebuffer);
-    if (sum)
-        glDeleteTextures(1, &sum);
+    sum.release();
     if (built) {
         adding.release();
         averaging.release();
     }
-    framebuffer = sum = 0;
     built = false;
 }
 
@@ -75,7 +71,7 @@ bool FrameAccumulator::create(const ScreenTarget& target, std::string& error)
         error = "the motion blur shaders did not build (see log.txt)";
         return false;
     }
-    if (!createTextureFramebuffer(GL_RGBA32F, width, height, sum, framebuffer)) {
+    if (!sum.create(GL_RGBA32F, width, height)) {
         release();
         error = "the graphics driver cannot draw into a float framebuffer";
         return false;
@@ -101,7 +97,7 @@ void FrameAccumulator::add(const ScreenTarget& target)
 {
     target.bindForReading();
     beginFullScreenPass();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, sum.getFramebuffer());
     // The first picture replaces the last sum; the others add to it.
     if (added > 0) {
         glEnable(GL_BLEND);
@@ -119,7 +115,7 @@ void FrameAccumulator::resolve(const ScreenTarget& target)
         return;
     beginFullScreenPass();
     glBindFramebuffer(GL_FRAMEBUFFER, target.getFramebuffer());
-    drawQuad(averaging, sum);
+    drawQuad(averaging, sum.getTexture());
     endFullScreenPass();
     added = 0;
     target.bindForDrawing();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render/Shader.h"
+#include "render/TextureFramebuffer.h"
 
 namespace democore {
 
@@ -37,8 +38,7 @@ private:
     int width = 0;
     int height = 0;
     int added = 0;
-    unsigned int framebuffer = 0;
-    unsigned int sum = 0;
+    TextureFramebuffer sum;
     Shader adding;
     Shader averaging;
     bool built = false;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "render/ClampedTexture.h"
+
 namespace democore {
 
 namespace {
@@ -81,14 +83,7 @@ bool ScreenTarget::create(int w, int h, int requestedSamples, std::string& error
     height = h;
     samples = std::clamp(requestedSamples, 0, mostSamples());
 
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    texture = newClampedTexture(GL_RGB8, width, height, GL_RGB, GL_UNSIGNED_BYTE);
 
     depthStencil = newRenderbuffer(GL_DEPTH24_STENCIL8, samples, width, height);
     glGenFramebuffers(1, &framebuffer);

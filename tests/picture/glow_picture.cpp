@@ -226,13 +226,11 @@ int main(int argc, char** argv)
         return 2;
     }
     std::ostringstream log;
-    redirectLog(&log);
-    GLWindow::setErrorBoxesEnabled(false);
     benchsupport::StartupSettings settings;
     settings.width = options.width;
     settings.height = options.height;
     settings.neon = true;
-    std::unique_ptr<Production> run = benchsupport::startProduction(settings, [](const char*) {});
+    std::unique_ptr<Production> run = benchsupport::startUnattended(settings, log);
     if (!run) {
         std::fprintf(stderr, "glow_picture: no window\n%s", log.str().c_str());
         return 1;

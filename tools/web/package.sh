@@ -7,7 +7,6 @@
 # and the title picture in one folder that any static web server can serve.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-SOURCE="$PWD"
 BUILD_DIR="$(realpath -m "${VELLA_WEB_BUILD_DIR:-build-web}")"
 DIST_DIR="$(realpath -m "${VELLA_DIST_DIR:-dist}")"
 
@@ -22,10 +21,6 @@ cp "$BUILD_DIR/vella.js" "$BUILD_DIR/vella.wasm" "$BUILD_DIR/vella.data" "$top/"
 cp tools/web/index.html data/graphics/dialog/config_top.png "$top/"
 cp tools/package/copyright "$top/COPYRIGHT.txt"
 
-# Names sorted and times fixed, so the same build gives the same bytes.
-stamp="$(git -C "$SOURCE" log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || echo 202601010000.00)"
-find "$top" -exec touch -h -t "$stamp" {} +
-rm -f "$DIST_DIR/$name.zip"
-(cd "$DIST_DIR" && find "$name" | LC_ALL=C sort | zip -X -9 -q "$DIST_DIR/$name.zip" -@)
+bash tools/package/zip_folder.sh "$DIST_DIR" "$name" "$DIST_DIR/$name.zip"
 echo "package: $top"
 echo "package: $DIST_DIR/$name.zip"

@@ -8,7 +8,6 @@
 # so no DLL comes with it; the archive is checked for that.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-SOURCE="$PWD"
 BUILD_DIR="$(realpath -m "${VELLA_WIN64_BUILD_DIR:-build-win64}")"
 DIST_DIR="$(realpath -m "${VELLA_DIST_DIR:-dist}")"
 
@@ -40,9 +39,5 @@ crlf "$work/vella.nfo" "$top/vella.nfo"
 crlf README.md "$top/README.txt"
 crlf tools/package/copyright "$top/COPYRIGHT.txt"
 
-# Names sorted and times fixed, so the same build gives the same bytes.
-stamp="$(git -C "$SOURCE" log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || echo 202601010000.00)"
-find "$top" -exec touch -h -t "$stamp" {} +
-rm -f "$DIST_DIR/$name.zip"
-(cd "$work" && find "$name" | LC_ALL=C sort | zip -X -9 -q "$DIST_DIR/$name.zip" -@)
+bash tools/package/zip_folder.sh "$work" "$name" "$DIST_DIR/$name.zip"
 echo "package: $DIST_DIR/$name.zip"
