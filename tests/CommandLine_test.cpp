@@ -122,6 +122,9 @@ TEST(CommandLine, BadValuesGiveOneLineErrors)
         {"--frames", "out", "--quality", "draft"},
         {"--render", "a.mp4", "--quality", "master"},
         {"--render", "a.mkv"},
+        {"--render", "a.mp4", "--convert", "shader"},
+        {"--render", "a.mp4", "--convert"},
+        {"--frames", "out", "--convert", "cpu"},
         {"--play-through"},
         {"--render", "a.mp4", "--play-through"},
         {"--render", "a.mp4", "--onscreen"},
@@ -269,6 +272,12 @@ TEST(CommandLine, RenderOptions)
     EXPECT_EQ(parseCommandLine({"--render", "a.mp4"}).options.quality, Quality::upload);
     EXPECT_EQ(parseCommandLine({"--render", "a.MP4", "--quality", "draft"}).options.quality, Quality::draft);
     EXPECT_EQ(parseCommandLine({"--quality", "master", "--render", "edit/a.mkv"}).options.quality, Quality::master);
+    // Where frames become planes: chosen by the driver unless asked.
+    EXPECT_EQ(parseCommandLine({"--render", "a.mp4"}).options.conversion, PlaneConversion::automatic);
+    EXPECT_EQ(parseCommandLine({"--render", "a.mp4", "--convert", "gpu"}).options.conversion,
+              PlaneConversion::graphicsCard);
+    EXPECT_EQ(parseCommandLine({"--convert", "cpu", "--render", "a.mp4"}).options.conversion,
+              PlaneConversion::processor);
     // Capture takes the frame rate too, for playing through.
     r = parseCommandLine({"--capture", "out", "--at", "0", "--fps", "30", "--play-through"});
     ASSERT_TRUE(r.ok) << r.error;

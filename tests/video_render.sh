@@ -55,15 +55,43 @@ within_frame "$(probe short.mp4 stream=duration a:0)" 2.0 30 || fail "audio last
 grep -q "frames read back as Y'CbCr 4:2:0 planes by a thread of their own" log.txt ||
     fail "the frames were not read back by the reading thread"
 
-# The reading thread hands the encoder the frames the frame loop's own
-# reads give, in order: two videos of a moving span are byte-identical.
-for reader in thread loop; do
-    # shellcheck disable=SC2046
-    timeout 120 "$VELLA" --render "$WORK/$reader.mp4" $([ $reader = loop ] && echo --no-pbo) --mode 320x180 \
-        --fps 30 --from 136000 --to 137500 --data "$SOURCE" 2>err.txt || fail "render ($reader) failed: $(cat err.txt)"
+# The frames the reading thread hands the encoder, made visible by a
+# lossless encoder on PATH: the thread gives the planes the frame loop's own
+# reads give, in order, and converting on the processor gives the shader's
+# planes to within 1 in every sample.
+mkdir -p bin/lossless
+cat >bin/lossless/ffmpeg <<'EOF'
+#!/usr/bin/env bash
+args=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    -b:v) args+=(-qp 0); shift 2 ;;
+    -profile:v) args+=(-profile:v high444); shift 2 ;;
+    *) args+=("$1"); shift ;;
+    esac
 done
-grep -q "frames read back as Y'CbCr 4:2:0 planes with glReadPixels" log.txt || fail "--no-pbo read on a thread"
-cmp -s thread.mp4 loop.mp4 || fail "the reading thread's video differs from the frame loop's"
+exec /usr/bin/ffmpeg "${args[@]}"
+EOF
+chmod +x bin/lossless/ffmpeg
+for way in thread:gpu thread:cpu loop:gpu; do
+    name="${way/:/_}"
+    # shellcheck disable=SC2046
+    PATH="$WORK/bin/lossless:$PATH" timeout 120 "$VELLA" --render "$WORK/$name.mp4" --convert "${way#*:}" \
+        $([ "${way%:*}" = loop ] && echo --no-pbo) --mode 318x180 --fps 30 --from 136000 --to 137500 \
+        --data "$SOURCE" 2>err.txt || fail "render ($way) failed: $(cat err.txt)"
+    grep -q "frames read back as Y'CbCr 4:2:0 planes $([ "${way%:*}" = loop ] && echo with || echo by a thread)" \
+        log.txt || fail "$way: the frames were read another way: $(grep 'read back' log.txt)"
+    ffmpeg -v error -i "$name.mp4" -f rawvideo -pix_fmt yuv420p "$name.yuv"
+done
+cmp -s thread_gpu.yuv loop_gpu.yuv || fail "the reading thread's frames differ from the frame loop's"
+python3 - thread_gpu.yuv thread_cpu.yuv <<'EOF' || fail "the processor's planes differ from the shader's"
+import sys
+a, b = (open(name, "rb").read() for name in sys.argv[1:])
+same_size = len(a) == len(b) == 45 * 318 * 180 * 3 // 2
+worst = max(abs(x - y) for x, y in zip(a, b)) if same_size else None
+print(f"processor against shader: {len(a)} and {len(b)} bytes, most apart {worst}")
+sys.exit(0 if same_size and worst <= 1 else 1)
+EOF
 
 # PNG frames after a pre-roll equal the captures at the same times: the first
 # one on the 30 fps grid, the last one also on the default 60 Hz grid.

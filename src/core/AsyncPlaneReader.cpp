@@ -7,8 +7,10 @@
 #include <GL/glew.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "core/EncoderFeed.h"
+#include "core/PlanesFromRgba.h"
 #include "render/DemoSystem.h"
 
 namespace democore {
@@ -19,9 +21,25 @@ namespace {
 // more so a slow read does not stop the frame loop at once.
 constexpr int slotCount = 3;
 
+// Bands of a frame converted on the processor at once: a 3840x2160 frame
+// takes about 13 ms on one core, well over a frame's time at 60 fps.
+constexpr int conversionThreads = 4;
+
 // The fence waited for in steps, so a lost driver cannot hang the thread
 // without a trace in a debugger; a frame's wait ends long before.
 constexpr GLuint64 fenceStepNs = 1000000000;
+
+// Drivers that rasterise on the processor, by the names they give.
+bool drawsOnProcessor()
+{
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer)
+        return false;
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
+        if (std::strstr(renderer, name))
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -30,7 +48,7 @@ AsyncPlaneReader::~AsyncPlaneReader()
     finish();
 }
 
-bool AsyncPlaneReader::create(int width, int height, std::string& error)
+bool AsyncPlaneReader::create(int width, int height, PlaneConversion conversion, std::string& error)
 {
     if (!getDemoSystem().getScreenTarget().exists()) {
         error = "frames are drawn in the window, not offscreen";
@@ -40,10 +58,12 @@ bool AsyncPlaneReader::create(int width, int height, std::string& error)
         error = "the graphics driver has no fences (OpenGL 3.2)";
         return false;
     }
-    if (!converter.create(width, height, slotCount, error) || !context.create(error))
-        return false;
     size[0] = width;
     size[1] = height;
+    padded[0] = PlanarConverter::paddedWidthFor(width);
+    padded[1] = PlanarConverter::paddedHeightFor(height);
+    if (!createSlots(conversion, error) || !context.create(error))
+        return false;
     reader = std::thread(&AsyncPlaneReader::run, this);
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [&] { return ready || threadFailed; });
@@ -55,16 +75,65 @@ bool AsyncPlaneReader::create(int width, int height, std::string& error)
     return false;
 }
 
+bool AsyncPlaneReader::createSlots(PlaneConversion conversion, std::string& error)
+{
+    if (conversion == PlaneConversion::automatic)
+        conversion = drawsOnProcessor() ? PlaneConversion::processor : PlaneConversion::graphicsCard;
+    if (conversion == PlaneConversion::graphicsCard)
+        return converter.create(size[0], size[1], slotCount, error);
+    if (!getDemoSystem().getScreenTarget().setPictureCount(slotCount)) {
+        error = "the graphics driver has no room for " + std::to_string(slotCount) + " pictures";
+        return false;
+    }
+    onProcessor = true;
+    picture.resize(static_cast<std::size_t>(size[0]) * static_cast<std::size_t>(size[1]) * 4);
+    return true;
+}
+
+std::size_t AsyncPlaneReader::frameBytes() const
+{
+    return static_cast<std::size_t>(padded[0]) * static_cast<std::size_t>(padded[1]) * 3 / 2;
+}
+
+unsigned int AsyncPlaneReader::slotTexture(int slot) const
+{
+    return onProcessor ? getDemoSystem().getScreenTarget().getPictureTexture(slot) : converter.planesTexture(slot);
+}
+
+int AsyncPlaneReader::slotWidth() const
+{
+    return onProcessor ? size[0] : padded[0] / 4;
+}
+
+int AsyncPlaneReader::slotHeight() const
+{
+    return onProcessor ? size[1] : converter.rows();
+}
+
+void AsyncPlaneReader::waitForFreeSlot()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return queued - done < slotCount; });
+}
+
+int AsyncPlaneReader::takeFrame(int samples)
+{
+    ScreenTarget& target = getDemoSystem().getScreenTarget();
+    source.bindForReading(size[0], size[1], samples);
+    if (onProcessor) {
+        // The picture itself is the slot; the next frame is drawn into the
+        // next picture once the thread is done with it.
+        return target.getCurrentPicture();
+    }
+    waitForFreeSlot();
+    const int slot = static_cast<int>(queued % slotCount);
+    converter.convert(target.getTexture(), slot);
+    return slot;
+}
+
 void AsyncPlaneReader::read(int samples)
 {
-    {
-        // The slot about to be drawn into was read and freed.
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return queued - done < slotCount; });
-    }
-    const int slot = static_cast<int>(queued % slotCount);
-    source.bindForReading(size[0], size[1], samples);
-    converter.convert(getDemoSystem().getScreenTarget().getTexture(), slot);
+    const int slot = takeFrame(samples);
     source.finishReading();
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     // The fence only signals once the commands before it are on their way.
@@ -75,6 +144,10 @@ void AsyncPlaneReader::read(int samples)
         ++queued;
     }
     changed.notify_all();
+    if (onProcessor) {
+        waitForFreeSlot();
+        getDemoSystem().getScreenTarget().nextPicture();
+    }
 }
 
 void AsyncPlaneReader::finish()
@@ -87,6 +160,8 @@ void AsyncPlaneReader::finish()
     }
     changed.notify_all();
     reader.join();
+    if (onProcessor)
+        getDemoSystem().getScreenTarget().setPictureCount(1);
 }
 
 bool AsyncPlaneReader::failed() const
@@ -147,8 +222,7 @@ bool AsyncPlaneReader::prepareThread()
     bool complete = true;
     for (int slot = 0; slot < slotCount; ++slot) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[static_cast<std::size_t>(slot)]);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, converter.planesTexture(slot),
-                               0);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slotTexture(slot), 0);
         complete = complete && glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     glReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -175,7 +249,9 @@ void AsyncPlaneReader::readSlot(const Job& job)
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[static_cast<std::size_t>(job.slot)]);
-    glReadPixels(0, 0, converter.paddedWidth() / 4, converter.rows(), GL_RGBA, GL_UNSIGNED_BYTE, frame);
+    glReadPixels(0, 0, slotWidth(), slotHeight(), GL_RGBA, GL_UNSIGNED_BYTE, onProcessor ? picture.data() : frame);
+    if (onProcessor)
+        planesFromRgba(picture.data(), size[0], size[1], padded[0], padded[1], frame, conversionThreads);
     encoderFeed->queue();
 }
 

@@ -7,6 +7,12 @@
 // draws on the CPU finishes a frame only when it is read, so the wait for
 // the drawing to end, which stopped the frame loop, now overlaps the
 // drawing of the next frame. Frames reach the encoder in the order drawn.
+//
+// The planes are converted by the graphics card (a shader, as
+// PlanarConverter draws them) or by the processor: the slots are then the
+// offscreen target's own pictures, drawn into in turn, and the thread
+// converts each (planesFromRgba), far cheaper when the driver itself draws
+// on the processor and needs every core for it.
 
 #include <condition_variable>
 #include <cstddef>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "core/BackBufferSource.h"
+#include "core/EncoderCommand.h"
 #include "platform/SharedGLContext.h"
 #include "render/PlanarConverter.h"
 
@@ -37,11 +44,12 @@ public:
     // The converter, the shared context and the reading thread for frames
     // of width x height drawn offscreen (the window's context current).
     // False, with a one-line reason, when the driver cannot do it.
-    bool create(int width, int height, std::string& error);
+    bool create(int width, int height, PlaneConversion conversion, std::string& error);
 
     // The planes' width, padded past the picture's, and a frame's bytes.
-    int planeWidth() const { return converter.paddedWidth(); }
-    std::size_t frameBytes() const { return converter.frameBytes(); }
+    int planeWidth() const { return padded[0]; }
+    std::size_t frameBytes() const;
+    bool convertsOnProcessor() const { return onProcessor; }
 
     // Where the frames go; set before the first read.
     void setFeed(EncoderFeed& feed) { encoderFeed = &feed; }
@@ -65,13 +73,26 @@ private:
         void* fence;  // GLsync
     };
 
+    bool createSlots(PlaneConversion conversion, std::string& error);
+    // The slot's texture and its size as the thread reads it.
+    unsigned int slotTexture(int slot) const;
+    int slotWidth() const;
+    int slotHeight() const;
+    // Takes the finished frame into a free slot; returns the slot.
+    int takeFrame(int samples);
+    void waitForFreeSlot();
+
     void run();
     bool prepareThread();
     void readSlot(const Job& job);
     void releaseThread();
 
     int size[2] = {0, 0};
+    int padded[2] = {0, 0};
     PlanarConverter converter;
+    // Processor conversion: the thread's copy of a picture.
+    bool onProcessor = false;
+    std::vector<unsigned char> picture;
     BackBufferSource source;
     SharedGLContext context;
     EncoderFeed* encoderFeed = nullptr;

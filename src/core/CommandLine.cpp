@@ -103,6 +103,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
     bool timesGiven = false;
     bool fpsGiven = false;
     bool qualityGiven = false;
+    bool conversionGiven = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -219,6 +220,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
             (arg == "--join" ? options.joinPlan : options.renderPlan) = args[++i];
         } else if (arg == "--piece") {
             options.piece = true;
+        } else if (arg == "--convert") {
+            if (!hasValue)
+                return fail(needsValue("auto, gpu or cpu"));
+            if (!parsePlaneConversion(args[++i], options.conversion))
+                return fail("bad conversion '" + args[i] + "' (expected auto, gpu or cpu)");
+            conversionGiven = true;
         } else if (arg == "--no-pbo") {
             options.noPixelBuffers = true;
         } else if (arg == "--play-through") {
@@ -264,6 +271,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args)
         return fail("--blur needs --render FILE, --frames DIR or --capture DIR");
     if (options.blur > 1 && (options.playThrough || options.onscreen))
         return fail("--blur blurs offscreen frames; it does not combine with --play-through or --onscreen");
+    if (conversionGiven && options.renderOutput.empty())
+        return fail("--convert needs --render FILE");
     if (qualityGiven && options.renderOutput.empty())
         return fail("--quality needs --render FILE");
     if (!options.renderOutput.empty() && !hasExtension(options.renderOutput, qualityPreset(options.quality).extension))

@@ -65,6 +65,8 @@ struct CommandLineOptions {
     int blur = 1;
     // --quality draft|upload|master: the encoder preset of --render.
     Quality quality = Quality::upload;
+    // --convert auto|gpu|cpu: where --render converts frames to planes.
+    PlaneConversion conversion = PlaneConversion::automatic;
     // --jobs N: --render in N child processes, each rendering pieces of the
     // span, joined at the end; 0 for --jobs auto. 1 renders in this process.
     int jobs = 1;

@@ -4,6 +4,7 @@
 #include "core/EncoderCommand.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace democore {
 
@@ -104,6 +105,19 @@ bool parseQuality(const std::string& name, Quality& quality)
     for (const QualityPreset& preset : qualityPresets())
         if (name == preset.name) {
             quality = preset.quality;
+            return true;
+        }
+    return false;
+}
+
+bool parsePlaneConversion(const std::string& name, PlaneConversion& conversion)
+{
+    static const std::pair<const char*, PlaneConversion> names[] = {{"auto", PlaneConversion::automatic},
+                                                                    {"gpu", PlaneConversion::graphicsCard},
+                                                                    {"cpu", PlaneConversion::processor}};
+    for (const auto& [text, value] : names)
+        if (name == text) {
+            conversion = value;
             return true;
         }
     return false;

@@ -24,6 +24,14 @@ enum class FrameFormat {
     yuv420p,
 };
 
+// Where the frames are converted to 4:2:0 planes when the preset takes
+// them: `automatic` is the processor when the graphics driver draws on the
+// processor (its shaders are slow and its threads need the cores), else the
+// graphics card.
+enum class PlaneConversion { automatic, graphicsCard, processor };
+// "auto", "gpu" or "cpu"; false for any other name.
+bool parsePlaneConversion(const std::string& name, PlaneConversion& conversion);
+
 struct QualityPreset {
     Quality quality;
     const char* name;

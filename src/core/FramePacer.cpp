@@ -36,6 +36,7 @@ RenderSettings renderSettings(const CommandLineOptions& options, int endTime)
     settings.fromMs = options.fromMs >= 0 ? options.fromMs : 0;
     settings.toMs = options.toMs >= 0 ? options.toMs : endTime;
     settings.pixelBuffers = !options.noPixelBuffers;
+    settings.conversion = options.conversion;
     settings.quality = options.quality;
     settings.blur = options.blur;
     settings.progress = !options.piece && isatty(STDERR_FILENO) != 0;

@@ -140,6 +140,9 @@ const std::vector<HelpSection>& helpSections()
               "motion blur for --render, --frames and --capture: N moments (2 to 64, whole milliseconds) over a "
               "shutter open half of each frame's interval from the frame's time on, averaged in linear light; "
               "the same video twice is the same file"},
+             {"--convert", "WHERE",
+              "where --render converts frames to Y'CbCr planes: auto (the default: cpu when the graphics driver "
+              "draws on the processor), gpu (a shader) or cpu"},
              {"--no-pbo", "", "read every frame back on the frame loop (no reading thread, no pixel buffer objects)"},
              {"--jobs", "N|auto",
               "with --render: render the span in pieces by N vella processes at once and join them without "

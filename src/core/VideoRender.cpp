@@ -116,7 +116,7 @@ void VideoRender::startReader()
     if (planar && settings.pixelBuffers) {
         planeReader = std::make_unique<AsyncPlaneReader>();
         std::string reason;
-        if (planeReader->create(width, height, reason))
+        if (planeReader->create(width, height, settings.conversion, reason))
             return;
         logLine("render: frames read back on the frame loop: " + reason);
         planeReader.reset();
@@ -154,7 +154,9 @@ bool VideoRender::startEncoder(std::string& error)
                                          encoderBuffers);
     if (planeReader) {
         planeReader->setFeed(*feed);
-        logLine("render: frames read back as Y'CbCr 4:2:0 planes by a thread of their own");
+        logLine(std::string("render: frames read back as Y'CbCr 4:2:0 planes by a thread of their own, converted by "
+                            "the ") +
+                (planeReader->convertsOnProcessor() ? "processor" : "graphics card"));
         return true;
     }
     logLine(std::string("render: frames read back ") + (planes ? "as Y'CbCr 4:2:0 planes " : "as RGBA ") +

@@ -40,6 +40,7 @@ struct RenderSettings {
     int fromMs = 0;
     int toMs = 0;
     Quality quality = Quality::upload;
+    PlaneConversion conversion = PlaneConversion::automatic;
     // Asynchronous read-back when the driver offers it.
     bool pixelBuffers = true;
     // Draw the progress line (a terminal); otherwise only the summary.

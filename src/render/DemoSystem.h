@@ -49,6 +49,7 @@ public:
     // The offscreen target (exists() false when drawing goes to the window),
     // and why it could not be made ("" when it was not asked for or made).
     const ScreenTarget& getScreenTarget() const { return screenTarget; }
+    ScreenTarget& getScreenTarget() { return screenTarget; }
     const std::string& getOffscreenError() const { return offscreenError; }
     // Binds what frames are drawn into, the offscreen target or the window's
     // back buffer, with a viewport of its size.

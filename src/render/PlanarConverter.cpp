@@ -129,8 +129,8 @@ bool PlanarConverter::create(int width, int height, int slots, std::string& erro
     size[0] = width;
     size[1] = height;
     // Whole fragments of four bytes in every half-width chroma row.
-    padded[0] = (width + 7) / 8 * 8;
-    padded[1] = height + height % 2;
+    padded[0] = paddedWidthFor(width);
+    padded[1] = paddedHeightFor(height);
     built = true;
     if (!luma.build("planar conversion: luma", fullScreenVertexSource, lumaSource) ||
         !chroma.build("planar conversion: chroma", fullScreenVertexSource, chromaSource)) {

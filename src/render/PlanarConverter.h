@@ -30,6 +30,10 @@ public:
     // driver lacks what it needs.
     bool create(int width, int height, int slots, std::string& error);
 
+    // A picture's padded size: a width of a multiple of 8, an even height.
+    static int paddedWidthFor(int width) { return (width + 7) / 8 * 8; }
+    static int paddedHeightFor(int height) { return height + height % 2; }
+
     // The frame's size after padding, its bytes, and the rows of
     // paddedWidth() bytes (paddedWidth() / 4 RGBA pixels) that hold them.
     int paddedWidth() const { return padded[0]; }

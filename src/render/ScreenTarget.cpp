@@ -44,9 +44,11 @@ void ScreenTarget::release()
         glDeleteRenderbuffers(1, &colour);
     if (depthStencil)
         glDeleteRenderbuffers(1, &depthStencil);
-    if (texture)
-        glDeleteTextures(1, &texture);
-    framebuffer = resolveFramebuffer = colour = depthStencil = texture = 0;
+    for (unsigned int picture : pictures)
+        glDeleteTextures(1, &picture);
+    framebuffer = resolveFramebuffer = colour = depthStencil = 0;
+    pictures.clear();
+    current = 0;
 }
 
 int ScreenTarget::largestSide()
@@ -83,7 +85,7 @@ bool ScreenTarget::create(int w, int h, int requestedSamples, std::string& error
     height = h;
     samples = std::clamp(requestedSamples, 0, mostSamples());
 
-    texture = newClampedTexture(GL_RGB8, width, height, GL_RGB, GL_UNSIGNED_BYTE);
+    pictures.push_back(newClampedTexture(GL_RGB8, width, height, GL_RGB, GL_UNSIGNED_BYTE));
 
     depthStencil = newRenderbuffer(GL_DEPTH24_STENCIL8, samples, width, height);
     glGenFramebuffers(1, &framebuffer);
@@ -92,14 +94,14 @@ bool ScreenTarget::create(int w, int h, int requestedSamples, std::string& error
         colour = newRenderbuffer(GL_RGB8, samples, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     } else {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictures[0], 0);
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (samples > 0) {
         glGenFramebuffers(1, &resolveFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictures[0], 0);
         complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -110,6 +112,44 @@ bool ScreenTarget::create(int w, int h, int requestedSamples, std::string& error
         return false;
     }
     return true;
+}
+
+bool ScreenTarget::setPictureCount(int count)
+{
+    while (pictures.size() > 1 && static_cast<int>(pictures.size()) > count) {
+        glDeleteTextures(1, &pictures.back());
+        pictures.pop_back();
+    }
+    // Errors left by earlier calls do not count against the new pictures.
+    for (int stale = 0; stale < 8 && glGetError() != GL_NO_ERROR; ++stale) {
+    }
+    while (static_cast<int>(pictures.size()) < count) {
+        const unsigned int picture = newClampedTexture(GL_RGB8, width, height, GL_RGB, GL_UNSIGNED_BYTE);
+        if (picture == 0 || glGetError() != GL_NO_ERROR) {
+            glDeleteTextures(1, &picture);
+            setPictureCount(1);
+            return false;
+        }
+        pictures.push_back(picture);
+    }
+    current = std::min(current, pictures.size() - 1);
+    attachCurrentPicture();
+    return true;
+}
+
+void ScreenTarget::nextPicture()
+{
+    current = (current + 1) % pictures.size();
+    attachCurrentPicture();
+}
+
+void ScreenTarget::attachCurrentPicture()
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, samples > 0 ? resolveFramebuffer : framebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictures[current], 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
 void ScreenTarget::bindForDrawing() const

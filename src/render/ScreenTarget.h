@@ -4,9 +4,11 @@
 // that a picture of any size the driver allows is drawn whatever the window
 // and the screen are. A multisampled target is resolved into a single-sample
 // texture before it is read; a single-sample target draws into that texture
-// directly.
+// directly. It can keep several pictures and draw into one at a time, so
+// that finished pictures are read while later ones are drawn.
 
 #include <string>
+#include <vector>
 
 namespace democore {
 
@@ -37,7 +39,17 @@ public:
     // drawing framebuffer bound to the target.
     void bindForReading() const;
     // The single-sample picture as a texture (valid after bindForReading).
-    unsigned int getTexture() const { return texture; }
+    unsigned int getTexture() const { return pictures[current]; }
+
+    // Keeps `count` pictures of the target's size (at least one; false, with
+    // the one picture kept, when the driver refuses more). The first is the
+    // one drawn into.
+    bool setPictureCount(int count);
+    int getPictureCount() const { return static_cast<int>(pictures.size()); }
+    int getCurrentPicture() const { return static_cast<int>(current); }
+    unsigned int getPictureTexture(int index) const { return pictures[static_cast<std::size_t>(index)]; }
+    // The next picture, in turn, is the one drawn (or resolved) into.
+    void nextPicture();
 
     // Draws the picture scaled into the window's back buffer (a preview),
     // then binds the target again.
@@ -50,6 +62,8 @@ public:
 
 private:
     void release();
+    // Makes picture `current` the colour the target draws or resolves into.
+    void attachCurrentPicture();
 
     int width = 0;
     int height = 0;
@@ -58,7 +72,8 @@ private:
     unsigned int colour = 0;        // multisampled colour renderbuffer
     unsigned int depthStencil = 0;  // depth and stencil renderbuffer
     unsigned int resolveFramebuffer = 0;
-    unsigned int texture = 0;  // single-sample picture
+    std::vector<unsigned int> pictures;  // single-sample pictures (textures)
+    std::size_t current = 0;
 };
 
 }  // namespace democore
