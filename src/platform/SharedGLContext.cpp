@@ -53,6 +53,9 @@ bool SharedGLContext::bindToThisThread(std::string& error)
 void SharedGLContext::releaseFromThisThread()
 {
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window), nullptr);
+    // SDL keeps the thread's current context in thread-local data of its
+    // own, which it frees by itself only for threads it started.
+    SDL_TLSCleanup();
 }
 
 }  // namespace democore
