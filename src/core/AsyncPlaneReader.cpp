@@ -152,16 +152,19 @@ void AsyncPlaneReader::read(int samples)
 
 void AsyncPlaneReader::finish()
 {
-    if (!reader.joinable())
-        return;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stopping = true;
+    if (reader.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        reader.join();
     }
-    changed.notify_all();
-    reader.join();
-    if (onProcessor)
+    // Also when the thread never started: the target keeps one picture.
+    if (onProcessor) {
         getDemoSystem().getScreenTarget().setPictureCount(1);
+        onProcessor = false;
+    }
 }
 
 bool AsyncPlaneReader::failed() const
