@@ -92,7 +92,7 @@ bool AsyncPlaneReader::createSlots(PlaneConversion conversion, std::string& erro
 
 std::size_t AsyncPlaneReader::frameBytes() const
 {
-    return static_cast<std::size_t>(padded[0]) * static_cast<std::size_t>(padded[1]) * 3 / 2;
+    return PlanarConverter::frameBytesFor(padded[0], padded[1]);
 }
 
 unsigned int AsyncPlaneReader::slotTexture(int slot) const

@@ -110,7 +110,7 @@ void PlanarConverter::release()
 
 std::size_t PlanarConverter::frameBytes() const
 {
-    return static_cast<std::size_t>(padded[0]) * static_cast<std::size_t>(padded[1]) * 3 / 2;
+    return frameBytesFor(padded[0], padded[1]);
 }
 
 int PlanarConverter::rows() const

@@ -33,6 +33,11 @@ public:
     // A picture's padded size: a width of a multiple of 8, an even height.
     static int paddedWidthFor(int width) { return (width + 7) / 8 * 8; }
     static int paddedHeightFor(int height) { return height + height % 2; }
+    // The bytes of a yuv420p frame of a padded size.
+    static std::size_t frameBytesFor(int paddedWidth, int paddedHeight)
+    {
+        return static_cast<std::size_t>(paddedWidth) * static_cast<std::size_t>(paddedHeight) * 3 / 2;
+    }
 
     // The frame's size after padding, its bytes, and the rows of
     // paddedWidth() bytes (paddedWidth() / 4 RGBA pixels) that hold them.
